@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Where the cloud service and the analytics collector live. Read from "system/service.ini"
+// under the application directory, group "Service":
+//   cloudBaseUrl        scheme and host of the REST service, no trailing slash
+//   analyticsCollectUrl full URL of the analytics collect endpoint
+// A missing file, a missing key or a value that is not an http/https URL gives the default.
+// Kept apart from "system/system.ini" because logging out removes that file.
+namespace ServiceSettings {
+
+QString defaultCloudBaseUrl();
+QString defaultAnalyticsCollectUrl();
+
+QString filePath();
+
+// Read afresh on every call, so a changed file takes effect for the next request.
+QString cloudBaseUrl();
+QString analyticsCollectUrl();
+
+} // namespace ServiceSettings

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// "system/system.ini" under the application directory: account identity, launch paths and
+// button function settings.
+QString systemIniPath();

@@ -1,0 +1,305 @@
+#include "common/AppDirFixture.h"
+#include "platform/TokenProtection.h"
+#include "profile/OpConfPath.h"
+#include "profile/OpFunConfFile.h"
+#include "profile/OperateIni.h"
+#include "profile/OperateToken.h"
+#include "profile/SystemIniPath.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QMetaMethod>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+QStringList invokableNames(const QMetaObject &mo)
+{
+    QStringList names;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+        const QMetaMethod m = mo.method(i);
+        if (m.methodType() == QMetaMethod::Method)
+            names << QString::fromLatin1(m.name());
+    }
+    return names;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList capturedLog;
+void captureHandler(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    capturedLog << msg;
+}
+
+} // namespace
+
+class tst_SettingsIni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture.reset(new AppDirFixture);
+        TokenProtection::setKeyDirectoryForTesting(m_fixture->filePath(QStringLiteral("userconfig")));
+    }
+    void cleanup()
+    {
+        TokenProtection::setKeyDirectoryForTesting(QString());
+        m_fixture.reset();
+    }
+
+    void systemIniLivesUnderSystemFolder()
+    {
+        QCOMPARE(systemIniPath(), m_fixture->path() + QStringLiteral("/system/system.ini"));
+    }
+
+    void operateIniSentinelsBeforeOpenAndForAbsentKeys()
+    {
+        OperateIni ini;
+        QCOMPARE(ini.GetValue(QStringLiteral("/INFO/email")), QStringLiteral("key error or unInit obj"));
+        ini.SetValue(QStringLiteral("/INFO/email"), QStringLiteral("x")); // ignored, nothing open
+        ini.Open(systemIniPath());
+        QCOMPARE(ini.GetValue(QStringLiteral("/INFO/email")), QStringLiteral("NULL"));
+        ini.SetValue(QStringLiteral("/INFO/email"), QStringLiteral("a@b.c"));
+        QCOMPARE(ini.GetValue(QStringLiteral("/INFO/email")), QStringLiteral("a@b.c"));
+    }
+
+    void invokablesInDeclaredOrder()
+    {
+        QCOMPARE(invokableNames(OperateToken::staticMetaObject),
+                 QStringList({"GetToken", "GetEmail", "GetNickName", "SetToken", "SetEmail", "SetNickName"}));
+        QCOMPARE(invokableNames(OpConfPath::staticMetaObject),
+                 QStringList({"GetMidWebUrl", "GetMidFilePath", "GetMidFloderPath", "GetMidAppPath",
+                              "SetMidWebUrl", "SetMidFilePath", "SetMidFolderPath", "SetMidAppPath",
+                              "GetSliderUpWebUrl", "GetSliderUpFilePath", "GetSliderUpFloderPath",
+                              "GetSliderUpAppPath", "SetSliderUpWebUrl", "SetSliderUpFilePath",
+                              "SetSliderUpFolderPath", "SetSliderUpAppPath", "GetSliderDownWebUrl",
+                              "GetSliderDownFilePath", "GetSliderDownFloderPath", "GetSliderDownAppPath",
+                              "SetSliderDownWebUrl", "SetSliderDownFilePath", "SetSliderDownFolderPath",
+                              "SetSliderDownAppPath", "SetDefault"}));
+        QCOMPARE(invokableNames(OpFunConfFile::staticMetaObject),
+                 QStringList({"SetMidKeyVal", "SetMidWheelVal", "SetSideDownkeyVal", "SetSideUpkeyVal",
+                              "SetSideWheel", "SetDefault"}));
+        const QMetaObject &mo = OpFunConfFile::staticMetaObject;
+        QStringList props;
+        for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) {
+            QVERIFY(!mo.property(i).isWritable());
+            props << QString::fromLatin1(mo.property(i).name());
+        }
+        QCOMPARE(props, QStringList({"GetMidKeyVal", "GetMidWheelVal", "GetSideDownkeyVal", "GetSideUpkeyVal",
+                                     "GetSideWheel"}));
+    }
+
+    void invokeByNameReachesTheFile()
+    {
+        OpConfPath paths;
+        QVERIFY(QMetaObject::invokeMethod(&paths, "SetMidWebUrl", Q_ARG(QString, QStringLiteral("https://x.y/"))));
+        QString got;
+        QVERIFY(QMetaObject::invokeMethod(&paths, "GetMidWebUrl", Q_RETURN_ARG(QString, got)));
+        QCOMPARE(got, QStringLiteral("https://x.y/"));
+    }
+
+    void keysAndGroupsAsWritten()
+    {
+        {
+            OperateToken token;
+            token.SetEmail(QStringLiteral("e@x.org"));
+            token.SetNickName(QStringLiteral("昵称"));
+            OpConfPath paths;
+            paths.SetMidWebUrl(QStringLiteral("w1"));
+            paths.SetMidFilePath(QStringLiteral("f1"));
+            paths.SetMidFolderPath(QStringLiteral("d1"));
+            paths.SetMidAppPath(QStringLiteral("a1"));
+            paths.SetSliderUpWebUrl(QStringLiteral("w2"));
+            paths.SetSliderUpFilePath(QStringLiteral("f2"));
+            paths.SetSliderUpFolderPath(QStringLiteral("d2"));
+            paths.SetSliderUpAppPath(QStringLiteral("a2"));
+            paths.SetSliderDownWebUrl(QStringLiteral("w3"));
+            paths.SetSliderDownFilePath(QStringLiteral("f3"));
+            paths.SetSliderDownFolderPath(QStringLiteral("d3"));
+            paths.SetSliderDownAppPath(QStringLiteral("a3"));
+            OpFunConfFile fun;
+            fun.SetMidKeyVal(QStringLiteral("k1"));
+            fun.SetMidWheelVal(QStringLiteral("k2"));
+            fun.SetSideDownkeyVal(QStringLiteral("k3"));
+            fun.SetSideUpkeyVal(QStringLiteral("k4"));
+            fun.SetSideWheel(QStringLiteral("k5"));
+        }
+        QSettings raw(systemIniPath(), QSettings::IniFormat);
+        raw.setIniCodec("UTF-8");
+        const QStringList expected = {
+            "INFO/email", "INFO/nickName",
+            "PATH/mid_app_path", "PATH/mid_file_path", "PATH/mid_folder_path", "PATH/mid_web_url",
+            "PATH/slider_down_app_path", "PATH/slider_down_file_path", "PATH/slider_down_folder_path",
+            "PATH/slider_down_web_url", "PATH/slider_up_app_path", "PATH/slider_up_file_path",
+            "PATH/slider_up_folder_path", "PATH/slider_up_web_url",
+            "SET/Mid_key", "SET/Mid_wheel", "SET/Side_downkey", "SET/Side_upkey", "SET/Side_wheel"};
+        QStringList keys = raw.allKeys();
+        keys.sort();
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        QCOMPARE(keys, sortedExpected);
+        QCOMPARE(raw.value("PATH/slider_down_folder_path").toString(), QStringLiteral("d3"));
+        QCOMPARE(raw.value("SET/Side_upkey").toString(), QStringLiteral("k4"));
+        QCOMPARE(raw.value("INFO/nickName").toString(), QStringLiteral("昵称"));
+        QVERIFY(readFile(systemIniPath()).contains("nickName=\xe6\x98\xb5\xe7\xa7\xb0")); // UTF-8 on disk
+    }
+
+    void pathSetDefaultGivesEmptyNotNull()
+    {
+        OpConfPath paths;
+        QCOMPARE(paths.GetSliderUpAppPath(), QStringLiteral("NULL"));
+        paths.SetSliderUpAppPath(QStringLiteral("/bin/x"));
+        paths.SetDefault();
+        QCOMPARE(paths.GetMidWebUrl(), QString(""));
+        QCOMPARE(paths.GetSliderUpAppPath(), QString(""));
+        QCOMPARE(paths.GetSliderDownFloderPath(), QString(""));
+    }
+
+    void pathGetterSeesOtherWriters()
+    {
+        OpConfPath reader;
+        QCOMPARE(reader.GetMidAppPath(), QStringLiteral("NULL"));
+        OpConfPath writer;
+        writer.SetMidAppPath(QStringLiteral("/opt/app"));
+        QCOMPARE(reader.GetMidAppPath(), QStringLiteral("/opt/app"));
+    }
+
+    void formatFunctionValue_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("validJson");
+        QTest::newRow("three parts") << "macro-3-key" << "{\"name\":\"macro\",\"index\":3,\"tag\":\"key\"}" << true;
+        QTest::newRow("two parts") << "macro-3" << "" << false;
+        QTest::newRow("four parts") << "a-1-b-c" << "" << false;
+        QTest::newRow("absent") << "NULL" << "" << false;
+        QTest::newRow("empty index kept") << "macro--key" << "{\"name\":\"macro\",\"index\":,\"tag\":\"key\"}" << false;
+        QTest::newRow("quote in name") << "a\"b-2-t" << "{\"name\":\"a\\\"b\",\"index\":2,\"tag\":\"t\"}" << true;
+        QTest::newRow("backslash in tag") << "n-2-c:\\x" << "{\"name\":\"n\",\"index\":2,\"tag\":\"c:\\\\x\"}" << true;
+        QTest::newRow("injection in name")
+            << "x\",\"index\":9,\"evil\":\"-1-t" << "{\"name\":\"x\\\",\\\"index\\\":9,\\\"evil\\\":\\\"\",\"index\":1,\"tag\":\"t\"}"
+            << true;
+        QTest::newRow("non-number index") << "n-1,\"e\":2-t" << "" << false;
+        QTest::newRow("chinese") << "打开-0-网页" << "{\"name\":\"打开\",\"index\":0,\"tag\":\"网页\"}" << true;
+    }
+
+    void formatFunctionValue()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QFETCH(bool, validJson);
+        const QString got = OpFunConfFile::formatFunctionValue(stored);
+        QCOMPARE(got, expected);
+        QJsonParseError err;
+        const QJsonDocument doc = QJsonDocument::fromJson(got.toUtf8(), &err);
+        QCOMPARE(err.error == QJsonParseError::NoError && doc.isObject(), validJson);
+        if (validJson)
+            QCOMPARE(doc.object().size(), 3);
+    }
+
+    void funPropertiesReadFormattedAndSetDefault()
+    {
+        OpFunConfFile fun;
+        QCOMPARE(fun.property("GetSideWheel").toString(), QString());
+        fun.SetSideWheel(QStringLiteral("macro-3-key"));
+        QCOMPARE(fun.property("GetSideWheel").toString(), QStringLiteral("{\"name\":\"macro\",\"index\":3,\"tag\":\"key\"}"));
+        fun.SetDefault();
+        QCOMPARE(fun.GetSideWheel(), QString());
+        OpConfPath check;
+        Q_UNUSED(check);
+        QSettings raw(systemIniPath(), QSettings::IniFormat);
+        QCOMPARE(raw.value("SET/Mid_key", "absent").toString(), QString(""));
+    }
+
+    void tokenAbsentReadsNull()
+    {
+        OperateToken token;
+        QCOMPARE(token.GetToken(), QStringLiteral("NULL"));
+    }
+
+    void tokenRoundTripNeverInClear()
+    {
+        const QString secret = QStringLiteral("eyJhbGciOi.secret-token-ÄÖ-令牌");
+        capturedLog.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureHandler);
+        {
+            OperateToken token;
+            token.SetToken(secret);
+            QCOMPARE(token.GetToken(), secret);
+        }
+        OperateToken other;
+        QCOMPARE(other.GetToken(), secret);
+        qInstallMessageHandler(previous);
+
+        const QByteArray file = readFile(systemIniPath());
+        QVERIFY(file.contains("[INFO]"));
+        QVERIFY(!file.contains(secret.toUtf8()));
+        QVERIFY(!file.contains("secret-token"));
+        QVERIFY(!file.contains(secret.toUtf8().toBase64()));
+        for (const QString &line : qAsConst(capturedLog))
+            QVERIFY2(!line.contains(QStringLiteral("secret-token")), qPrintable(line));
+
+        const QString keyFile = TokenProtection::keyDirectory() + QStringLiteral("/token.key");
+        QVERIFY(QFile::exists(keyFile));
+        QCOMPARE(QFile::permissions(keyFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                                 | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    void plainTokenFromOldFileStillReads()
+    {
+        QDir().mkpath(m_fixture->filePath("system"));
+        QFile f(systemIniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[INFO]\ntoken=oldPlainToken12345\nemail=a@b.c\n");
+        f.close();
+        OperateToken token;
+        QCOMPARE(token.GetToken(), QStringLiteral("oldPlainToken12345"));
+        QCOMPARE(token.GetEmail(), QStringLiteral("a@b.c"));
+    }
+
+    void sealedTokenOfAnotherUserReadsEmpty()
+    {
+        {
+            OperateToken token;
+            token.SetToken(QStringLiteral("abcdefghijklmnop"));
+        }
+        TokenProtection::setKeyDirectoryForTesting(m_fixture->filePath(QStringLiteral("otheruser")));
+        OperateToken token;
+        QCOMPARE(token.GetToken(), QString());
+    }
+
+    void emptyTokenStoredEmpty()
+    {
+        OperateToken token;
+        token.SetToken(QString());
+        QCOMPARE(token.GetToken(), QString());
+        QSettings raw(systemIniPath(), QSettings::IniFormat);
+        QCOMPARE(raw.value("INFO/token", "absent").toString(), QString(""));
+    }
+
+    void sentinelIsNeverATokenText()
+    {
+        QDir().mkpath(m_fixture->filePath("system"));
+        QFile f(systemIniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[INFO]\ntoken=key error or unInit obj\n");
+        f.close();
+        OperateToken token;
+        QCOMPARE(token.GetToken(), QString());
+    }
+
+private:
+    QScopedPointer<AppDirFixture> m_fixture;
+};
+
+QTEST_GUILESS_MAIN(tst_SettingsIni)
+#include "tst_SettingsIni.moc"

@@ -1,0 +1,36 @@
+#include "cloud/KAddSharedDownloadCount.h"
+
+#include "platform/ServiceSettings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+void KAddSharedDownloadCount::addDownloadCount(int shareId, Callback callback)
+{
+    const QString url = ServiceSettings::cloudBaseUrl() + QStringLiteral("/v1/config/share/download/count")
+                        + QStringLiteral("?shareId=") + QString::number(shareId);
+    if (refuseWhenBusy(url))
+        return;
+    m_callback = std::move(callback);
+    m_shareId = shareId;
+    const QJsonObject body{{QString(QLatin1String("")), QString(QLatin1String(""))}};
+    post(url, QJsonDocument(body).toJson(QJsonDocument::Indented));
+}
+
+void KAddSharedDownloadCount::requestFinished(QNetworkReply *reply, QByteArray body, int statusCode)
+{
+    Callback callback = std::move(m_callback);
+    m_callback = nullptr;
+    if (!callback)
+        return;
+    const int shareId = m_shareId;
+    if (!replyHasError(reply)) {
+        QJsonParseError error;
+        const QJsonObject obj = QJsonDocument::fromJson(body, &error).object();
+        if (error.error == QJsonParseError::NoError && obj.contains(QStringLiteral("msg"))) {
+            callback(statusCode == 200, obj.value(QStringLiteral("msg")).toString(), shareId);
+            return;
+        }
+    }
+    callback(false, QString(), shareId);
+}

@@ -1,0 +1,103 @@
+#include "cloud/KBaseAPI.h"
+
+#include "platform/ServiceUrl.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QUrl>
+
+namespace KHttp {
+
+KBaseAPI::KBaseAPI(QObject *parent)
+    : QObject(parent)
+    , m_request(QUrl())
+{
+    m_request.setTransferTimeout(defaultTransferTimeout);
+    connect(&m_manager, &QNetworkAccessManager::finished, this, &KBaseAPI::serviceRequestFinished);
+}
+
+KBaseAPI::~KBaseAPI()
+{
+    m_manager.disconnect();
+}
+
+void KBaseAPI::setHeader(QNetworkRequest::KnownHeaders header, const QVariant &value)
+{
+    m_request.setHeader(header, value);
+}
+
+void KBaseAPI::setTransferTimeout(int msec)
+{
+    m_request.setTransferTimeout(msec);
+}
+
+bool KBaseAPI::refuseWhenBusy(const QString &url) const
+{
+    if (!m_busy)
+        return false;
+    qDebug() << "error : 已经有请求在执行" << url;
+    return true;
+}
+
+bool KBaseAPI::replyHasError(const QNetworkReply *reply)
+{
+    return !reply || reply->error() != QNetworkReply::NoError;
+}
+
+int KBaseAPI::replyErrorCode(const QNetworkReply *reply)
+{
+    return reply ? int(reply->error()) : int(QNetworkReply::ProtocolUnknownError);
+}
+
+bool KBaseAPI::get(const QString &url)
+{
+    qDebug() << "KBaseAPI::get" << url;
+    return send(url, nullptr);
+}
+
+bool KBaseAPI::post(const QString &url, const QByteArray &body)
+{
+    qDebug() << "KBaseAPI::post" << url << body;
+    return send(url, &body);
+}
+
+bool KBaseAPI::send(const QString &url, const QByteArray *body)
+{
+    if (refuseWhenBusy(url))
+        return false;
+    m_busy = true;
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!ServiceUrl::isWebUrl(parsed)) {
+        // Addresses come from the service: never let one read local files or resources.
+        qWarning() << "KBaseAPI: refused a non-http(s) URL" << url;
+        QTimer::singleShot(0, this, [this] {
+            m_busy = false;
+            requestFinished(nullptr, QByteArray(), 0);
+        });
+        return true;
+    }
+    m_request.setUrl(parsed);
+    if (body)
+        m_manager.post(m_request, *body);
+    else
+        m_manager.get(m_request);
+    return true;
+}
+
+void KBaseAPI::serviceRequestFinished(QNetworkReply *reply)
+{
+    m_busy = false;
+    const int statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->error() != QNetworkReply::NoError ? QByteArray() : reply->readAll();
+    qDebug() << "KBaseAPI statusCode:" << statusCode;
+    requestFinished(reply, body, statusCode);
+    reply->deleteLater();
+}
+
+KBaseHttpController::KBaseHttpController()
+    : KBaseAPI(nullptr)
+{
+    setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+}
+
+} // namespace KHttp

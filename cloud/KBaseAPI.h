@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace KHttp {
+
+// One request at a time per object; every finished reply goes to the subclass's
+// requestFinished() and is released afterwards.
+//
+// A reply pointer of nullptr in requestFinished() means no HTTP exchange took place
+// because the URL was refused (only http and https are fetched); treat it as a network error.
+class KBaseAPI : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KBaseAPI(QObject *parent = nullptr);
+    ~KBaseAPI() override;
+
+    bool get(const QString &url);
+    bool post(const QString &url, const QByteArray &body);
+    void setHeader(QNetworkRequest::KnownHeaders header, const QVariant &value);
+
+    bool isBusy() const { return m_busy; }
+
+    // A request in flight fails with a network error after this long without traffic.
+    // The service can hang a connection forever, and a busy object refuses every later
+    // call, so a request gives up after 30 s by default.
+    void setTransferTimeout(int msec);
+    static constexpr int defaultTransferTimeout = 30000;
+
+public slots:
+    void serviceRequestFinished(QNetworkReply *reply);
+
+protected:
+    virtual void requestFinished(QNetworkReply *reply, QByteArray body, int statusCode) = 0;
+
+    // Logs the refusal and returns true when a request is in flight.
+    bool refuseWhenBusy(const QString &url) const;
+    static bool replyHasError(const QNetworkReply *reply);
+    static int replyErrorCode(const QNetworkReply *reply);
+
+    QNetworkRequest &request() { return m_request; }
+    QNetworkAccessManager &manager() { return m_manager; }
+
+private:
+    bool send(const QString &url, const QByteArray *body);
+
+    QNetworkRequest m_request;
+    QNetworkAccessManager m_manager;
+    bool m_busy = false;
+};
+
+// JSON requests: base of every sharing-center request.
+class KBaseHttpController : public KBaseAPI
+{
+    Q_OBJECT
+public:
+    KBaseHttpController();
+};
+
+} // namespace KHttp

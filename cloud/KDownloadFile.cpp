@@ -1,0 +1,32 @@
+#include "cloud/KDownloadFile.h"
+
+KDownloadFile::~KDownloadFile()
+{
+    disconnect(&manager(), nullptr, this, nullptr);
+}
+
+void KDownloadFile::downloadFile(TransferModel model, Callback callback, QString savePath)
+{
+    if (refuseWhenBusy(model.fileUrl))
+        return;
+    m_callback = std::move(callback);
+    m_model = std::move(model);
+    m_savePath = std::move(savePath);
+    get(m_model.fileUrl);
+}
+
+void KDownloadFile::requestFinished(QNetworkReply *reply, QByteArray body, int statusCode)
+{
+    Callback callback = std::move(m_callback);
+    m_callback = nullptr;
+    if (!callback)
+        return;
+    const TransferModel model = m_model;
+    const QString savePath = m_savePath;
+    if (replyHasError(reply))
+        callback(false, QString(), model, QByteArray(), savePath);
+    else if (statusCode != 200)
+        callback(false, QStringLiteral("statusCode:") + QString::number(statusCode), model, QByteArray(), savePath);
+    else
+        callback(true, QStringLiteral("成功"), model, body, savePath);
+}

@@ -1,0 +1,35 @@
+#include "cloud/KSetSharedConfig.h"
+
+#include "platform/ServiceSettings.h"
+#include "profile/OperateToken.h"
+
+#include <QJsonDocument>
+
+void KSetSharedConfig::setSharedConfig(TransferModel model, Callback callback)
+{
+    const QString url = ServiceSettings::cloudBaseUrl() + QStringLiteral("/v1/config/share");
+    if (refuseWhenBusy(url))
+        return;
+    m_callback = std::move(callback);
+    OperateToken token;
+    request().setRawHeader("Authorization", token.GetToken().toUtf8());
+    post(url, QJsonDocument(model.toJson()).toJson(QJsonDocument::Indented));
+}
+
+void KSetSharedConfig::requestFinished(QNetworkReply *reply, QByteArray body, int statusCode)
+{
+    Callback callback = std::move(m_callback);
+    m_callback = nullptr;
+    if (!callback)
+        return;
+    if (!replyHasError(reply)) {
+        QJsonParseError error;
+        const QJsonObject obj = QJsonDocument::fromJson(body, &error).object();
+        if (error.error == QJsonParseError::NoError && obj.contains(QStringLiteral("msg"))) {
+            const bool ok = statusCode == 200 && obj.value(QStringLiteral("code")).toInt(0) == 0;
+            callback(ok, obj.value(QStringLiteral("msg")).toString());
+            return;
+        }
+    }
+    callback(false, QString());
+}

@@ -1,0 +1,53 @@
+#include "cloud/TKAccountManage.h"
+
+#include "platform/ServiceSettings.h"
+
+#include <QDebug>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+
+constexpr const char *kRequestPaths[] = {
+    "/v1/user/login",
+    "/v1/user/register",
+    "/v1/user/updatePassword",
+    "/v1/user/findPassword",
+    "/v1/user/validatePassword",
+    "/v1/user/newPassword",
+    "/v1/file/upload",
+    "/v1/driver/macro/config/save",
+    "/v1/driver/config2/save",
+    "/v1/driver/config2/get",
+    "/v1/driver/macro/config/get",
+    "/v1/driver/version",
+};
+
+} // namespace
+
+TKAccountManage::TKAccountManage(QObject *parent)
+    : QObject(parent)
+    , m_pManager(new QNetworkAccessManager(this))
+    , m_baseUrl(ServiceSettings::cloudBaseUrl())
+    , m_token(this)
+{
+    connect(m_pManager, &QNetworkAccessManager::finished, this, &TKAccountManage::sigFinished);
+}
+
+QString TKAccountManage::getRequestPath(int index)
+{
+    if (index < 0 || index >= int(sizeof kRequestPaths / sizeof kRequestPaths[0]))
+        return QString();
+    return QLatin1String(kRequestPaths[index]);
+}
+
+void TKAccountManage::postJson(int index, const QByteArray &body)
+{
+    const QUrl url(m_baseUrl + getRequestPath(index));
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("Authorization", m_token.GetToken().toUtf8());
+    qDebug() << "TKAccountManage::postJson" << url.toString();
+    m_pManager->post(request, body);
+}

@@ -1,5 +1,6 @@
 #include "cloud/KAddSharedDownloadCount.h"
 
+#include "cloud/ServiceReply.h"
 #include "platform/ServiceSettings.h"
 
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ void KAddSharedDownloadCount::requestFinished(QNetworkReply *reply, QByteArray b
     if (!replyHasError(reply)) {
         QJsonParseError error;
         const QJsonObject obj = QJsonDocument::fromJson(body, &error).object();
-        if (error.error == QJsonParseError::NoError && obj.contains(QStringLiteral("msg"))) {
+        if (error.error == QJsonParseError::NoError && ServiceReply::hasMsg(obj)) {
             callback(statusCode == 200, obj.value(QStringLiteral("msg")).toString(), shareId);
             return;
         }

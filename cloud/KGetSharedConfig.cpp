@@ -52,16 +52,21 @@ void KGetSharedConfig::requestFinished(QNetworkReply *reply, QByteArray body, in
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     const QJsonObject data = doc.object().value(QStringLiteral("data")).toObject();
-    if (error.error != QJsonParseError::NoError || !doc.isObject()
-        || !doc.object().contains(QStringLiteral("data")) || !data.contains(QStringLiteral("result"))) {
+    const QJsonValue result = data.value(QStringLiteral("result"));
+    // A "result" that is not an array of objects is a broken reply, not an empty page.
+    bool wellFormed = error.error == QJsonParseError::NoError && doc.isObject()
+                      && doc.object().contains(QStringLiteral("data")) && result.isArray();
+    const QJsonArray items = result.toArray();
+    for (int i = 0; wellFormed && i < items.size(); ++i)
+        wellFormed = items.at(i).isObject();
+    if (!wellFormed) {
         qDebug() << "json parse error!";
         callback(false, QVector<TransferModel>());
         return;
     }
     QVector<TransferModel> list;
-    const QJsonArray result = data.value(QStringLiteral("result")).toArray();
-    list.reserve(result.size());
-    for (const QJsonValue &item : result)
+    list.reserve(items.size());
+    for (const QJsonValue &item : items)
         list.append(TransferModel::fromJson(item.toObject()));
     callback(true, list);
 }

@@ -1,5 +1,6 @@
 #include "cloud/KSetSharedConfig.h"
 
+#include "cloud/ServiceReply.h"
 #include "platform/ServiceSettings.h"
 #include "profile/OperateToken.h"
 
@@ -25,8 +26,8 @@ void KSetSharedConfig::requestFinished(QNetworkReply *reply, QByteArray body, in
     if (!replyHasError(reply)) {
         QJsonParseError error;
         const QJsonObject obj = QJsonDocument::fromJson(body, &error).object();
-        if (error.error == QJsonParseError::NoError && obj.contains(QStringLiteral("msg"))) {
-            const bool ok = statusCode == 200 && obj.value(QStringLiteral("code")).toInt(0) == 0;
+        if (error.error == QJsonParseError::NoError && ServiceReply::hasMsg(obj)) {
+            const bool ok = statusCode == 200 && ServiceReply::codeIsZero(obj);
             callback(ok, obj.value(QStringLiteral("msg")).toString());
             return;
         }

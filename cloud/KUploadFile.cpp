@@ -1,5 +1,6 @@
 #include "cloud/KUploadFile.h"
 
+#include "cloud/ServiceReply.h"
 #include "platform/ServiceSettings.h"
 
 #include <QDebug>
@@ -64,12 +65,14 @@ void KUploadFile::requestFinished(QNetworkReply *reply, QByteArray body, int sta
     if (!replyHasError(reply)) {
         QJsonParseError error;
         const QJsonObject obj = QJsonDocument::fromJson(body, &error).object();
-        if (error.error == QJsonParseError::NoError && obj.contains(QStringLiteral("msg"))) {
+        if (error.error == QJsonParseError::NoError && ServiceReply::hasMsg(obj)) {
             const QString msg = obj.value(QStringLiteral("msg")).toString();
-            if (statusCode == 200 && obj.value(QStringLiteral("code")).toInt(0) == 0) {
-                const QJsonObject data = obj.value(QStringLiteral("data")).toObject();
-                callback(true, msg, data.value(QStringLiteral("filePath")).toString(),
-                         data.value(QStringLiteral("fileSize")).toString(), localPath);
+            const QJsonObject data = obj.value(QStringLiteral("data")).toObject();
+            const QString filePath = data.value(QStringLiteral("filePath")).toString();
+            // Without the stored file's path the upload is of no use to the caller, who would
+            // publish an item pointing nowhere.
+            if (statusCode == 200 && ServiceReply::codeIsZero(obj) && !filePath.isEmpty()) {
+                callback(true, msg, filePath, data.value(QStringLiteral("fileSize")).toString(), localPath);
             } else {
                 callback(false, msg, QString(), QString(), QString());
             }

@@ -193,8 +193,9 @@ void TestHttpServer::onNewConnection()
 
 void TestHttpServer::onReadyRead(QTcpSocket *socket)
 {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
+    // Work on a copy: answering may close the socket, which drops its buffer entry.
+    QPointer<QTcpSocket> guard(socket);
+    QByteArray buffer = m_buffers.value(socket) + socket->readAll();
     Request request;
     while (takeRequest(buffer, request)) {
         m_requests.append(request);
@@ -203,15 +204,18 @@ void TestHttpServer::onReadyRead(QTcpSocket *socket)
         if (reply.action == Action::NoReply)
             continue;
         if (reply.delayMs > 0) {
-            QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(reply.delayMs, this, [this, guard, request, reply] {
                 if (guard)
                     answer(guard, request, reply);
             });
         } else {
             answer(socket, request, reply);
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+                return;
         }
     }
+    if (guard && m_buffers.contains(socket))
+        m_buffers[socket] = buffer;
 }
 
 bool TestHttpServer::takeRequest(QByteArray &buffer, Request &request)

@@ -90,6 +90,12 @@ QByteArray waitForFile(const QString &path, int ms)
     return QByteArray();
 }
 
+// waitForFinished() alone reports false for a process that QProcess already saw end.
+bool finished(QProcess &process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(5000);
+}
+
 QString setprivPath()
 {
     for (const char *candidate : {"/usr/bin/setpriv", "/bin/setpriv"}) {
@@ -182,7 +188,7 @@ private slots:
         QVERIFY(QFile::remove(sleeper.path()));
         QCOMPARE(ProcessControl::processName(sleeper.pid()), sleeper.name());
         QVERIFY(ProcessControl::endProcesses(sleeper.name()));
-        QVERIFY(sleeper.process().waitForFinished(5000));
+        QVERIFY(finished(sleeper.process()));
     }
 
     void endsEveryMatchingProcessAndWaits()
@@ -200,8 +206,8 @@ private slots:
         // Gone on return, not some time later.
         QVERIFY(!ProcessControl::isProcessRunning(name));
 
-        QVERIFY(first.process().waitForFinished(5000));
-        QVERIFY(second.process().waitForFinished(5000));
+        QVERIFY(finished(first.process()));
+        QVERIFY(finished(second.process()));
         QCOMPARE(first.process().exitStatus(), QProcess::CrashExit);
         QCOMPARE(second.process().exitStatus(), QProcess::CrashExit);
         QCOMPARE(bystander.process().state(), QProcess::Running);
@@ -246,7 +252,7 @@ private slots:
         QCOMPARE(ProcessControl::findProcesses(name).size(), 2);
 
         QVERIFY(ProcessControl::endProcesses(name));
-        QVERIFY(own.process().waitForFinished(5000));
+        QVERIFY(finished(own.process()));
         QCOMPARE(foreign.process().state(), QProcess::Running);
         QCOMPARE(ProcessControl::findProcesses(name), QList<qint64>{foreign.pid()});
     }

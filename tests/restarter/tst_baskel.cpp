@@ -123,8 +123,15 @@ private slots:
         qputenv("CORVO_PROCESS_SCOPE", QByteArray::number(QCoreApplication::applicationPid()));
     }
 
+    void restartsMainProgramOnceAfterOneSecond_data()
+    {
+        QTest::addColumn<bool>("alreadyRunning");
+        QTest::newRow("main program running") << true;
+        QTest::newRow("no main program running") << false;
+    }
     void restartsMainProgramOnceAfterOneSecond()
     {
+        QFETCH(bool, alreadyRunning);
         AppDirFixture app;
         QTemporaryDir elsewhere;
         QTemporaryDir oldProgramDir;
@@ -136,9 +143,11 @@ private slots:
         const QString oldProgram = oldProgramDir.filePath(QStringLiteral("CorvoDriver"));
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), oldProgram));
         QProcess running;
-        running.start(oldProgram, {QStringLiteral("60")});
-        QVERIFY(running.waitForStarted(5000));
-        QTRY_COMPARE(ProcessControl::processName(running.processId()), QStringLiteral("CorvoDriver"));
+        if (alreadyRunning) {
+            running.start(oldProgram, {QStringLiteral("60")});
+            QVERIFY(running.waitForStarted(5000));
+            QTRY_COMPARE(ProcessControl::processName(running.processId()), QStringLiteral("CorvoDriver"));
+        }
 
         // Started from some other current directory.
         Baskel baskel(app.path(), elsewhere.path());
@@ -147,10 +156,12 @@ private slots:
 
         const QList<QByteArray> lines = waitForRecord(record, 10000);
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(ProcessControl::processName(running.processId()) != QStringLiteral("CorvoDriver"),
-                 "the running main program was not ended before the new one started");
-        QTRY_COMPARE(running.state(), QProcess::NotRunning);
-        QCOMPARE(running.exitStatus(), QProcess::CrashExit);
+        if (alreadyRunning) {
+            QVERIFY2(ProcessControl::processName(running.processId()) != QStringLiteral("CorvoDriver"),
+                     "the running main program was not ended before the new one started");
+            QTRY_COMPARE(running.state(), QProcess::NotRunning);
+            QCOMPARE(running.exitStatus(), QProcess::CrashExit);
+        }
 
         const QList<QByteArray> fields = lines.first().split('|');
         QCOMPARE(fields.size(), 4);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// Icon of a toast: 1 failure, 2 notice, anything else (0 in use) success.
+enum GSMDialogTipsType {
+    GSMDialogTipsSuccess = 0,
+    GSMDialogTipsFail = 1,
+    GSMDialogTipsNotice = 2,
+};
+
+// One notice waiting for the box.
+struct TipsModel {
+    QString msg;
+    GSMDialogTipsType type = GSMDialogTipsSuccess;
+    int msec = 0;
+};
+
+Q_DECLARE_METATYPE(GSMDialogTipsType)
+Q_DECLARE_METATYPE(TipsModel)

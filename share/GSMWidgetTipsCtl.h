@@ -1,0 +1,24 @@
+#pragma once
+
+#include "share/GSMDialogTipsType.h"
+
+#include <QPointer>
+#include <QString>
+
+class GSMWidgetTips;
+
+// Process-wide entry for short notices. Callable from any thread: the notice reaches the
+// box through a queued connection when the caller is not on the GUI thread, and is shown.
+class GSMWidgetTipsCtl
+{
+public:
+    static GSMWidgetTipsCtl &instance();
+
+    void setTipsWidget(GSMWidgetTips *widget);
+    void showTips(QString msg, GSMDialogTipsType type, int msec);
+
+private:
+    GSMWidgetTipsCtl() = default;
+
+    QPointer<GSMWidgetTips> mTipsWidget;
+};

@@ -1,0 +1,150 @@
+#include "share/GSMWidgetTips.h"
+#include "share/GSMWidgetTipsCtl.h"
+
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+// Every distinct text the box showed, in order.
+class ShownTexts : public QObject
+{
+public:
+    explicit ShownTexts(GSMWidgetTips *tips)
+        : m_tips(tips)
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (m_tips->isShowingTip() && (texts.isEmpty() || texts.last() != m_tips->currentText()))
+                texts << m_tips->currentText();
+        });
+        m_poll.start(2);
+    }
+    QStringList texts;
+
+private:
+    GSMWidgetTips *m_tips;
+    QTimer m_poll;
+};
+
+} // namespace
+
+class tst_GSMWidgetTips : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fourAtOnceDropTheSecond()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        GSMWidgetTips tips(&window);
+        window.show();
+        ShownTexts shown(&tips);
+        tips.slotShowTips("one", GSMDialogTipsFail, 60);
+        tips.slotShowTips("two", GSMDialogTipsFail, 60);
+        tips.slotShowTips("three", GSMDialogTipsFail, 60);
+        tips.slotShowTips("four", GSMDialogTipsFail, 60);
+        QCOMPARE(tips.currentText(), QString("one"));
+        QCOMPARE(tips.waitingTexts(), QStringList({"three", "four"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!tips.isShowingTip() && tips.waitingTexts().isEmpty(), 5000);
+        QCOMPARE(shown.texts, QStringList({"one", "three", "four"}));
+        QVERIFY(tips.isHidden());
+    }
+
+    void noticeStaysForItsTimeThenCloses()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        GSMWidgetTips tips(&window);
+        window.show();
+        const auto animations = tips.findChildren<QPropertyAnimation *>();
+        QCOMPARE(animations.size(), 2);
+        for (auto *a : animations) {
+            QCOMPARE(a->duration(), 200);
+            QCOMPARE(a->propertyName(), QByteArray("geometry"));
+            QCOMPARE(a->targetObject()->objectName(), QString("mMainWidget"));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        tips.slotShowTips("保存成功", GSMDialogTipsSuccess, 400);
+        QVERIFY(tips.isVisible());
+        QTest::qWait(250);
+        QVERIFY(tips.isVisible());
+        QVERIFY(tips.isShowingTip());
+        QTRY_VERIFY_WITH_TIMEOUT(tips.isHidden(), 5000);
+        QVERIFY(clock.elapsed() >= 400 + 200 - 20);
+        QVERIFY(!tips.isShowingTip());
+    }
+
+    void iconByType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("0 success") << 0 << ":/logo_success.png";
+        QTest::newRow("1 failure") << 1 << ":/logo_fail.png";
+        QTest::newRow("2") << 2 << ":/2.png";
+        QTest::newRow("5 success") << 5 << ":/logo_success.png";
+    }
+
+    void iconByType()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, picture);
+        GSMWidgetTips tips;
+        tips.slotShowTips("x", GSMDialogTipsType(type), 50);
+        auto *logo = tips.findChild<QLabel *>("mLogo");
+        QVERIFY(logo);
+        QCOMPARE(logo->styleSheet(), "background-color: transparent;border-image: url(" + picture
+                                         + ");border-radius: 2px;");
+        QVERIFY(!QPixmap(picture).isNull());
+        QCOMPARE(tips.findChild<QLabel *>("mTitle")->text(), QString("x"));
+    }
+
+    void formAsDesigned()
+    {
+        GSMWidgetTips tips;
+        QCOMPARE(tips.size(), QSize(165, 110));
+        QCOMPARE(tips.findChild<QLabel *>("mLogo")->size(), QSize(30, 30));
+        QCOMPARE(tips.findChild<QLabel *>("mTitle")->width(), 149);
+        QVERIFY(tips.isHidden());
+    }
+
+    void centredOnItsParent()
+    {
+        QWidget window;
+        window.setGeometry(100, 100, 800, 600);
+        GSMWidgetTips tips(&window);
+        tips.slotShowTips("x", GSMDialogTipsSuccess, 50);
+        QCOMPARE(tips.geometry().center(), window.geometry().center());
+    }
+
+    void controllerWithoutWidgetOnlyLogs()
+    {
+        GSMWidgetTipsCtl::instance().setTipsWidget(nullptr);
+        QTest::ignoreMessage(QtDebugMsg, "error: mTipsWidget == nullptr");
+        GSMWidgetTipsCtl::instance().showTips("lost", GSMDialogTipsFail, 2000);
+    }
+
+    void controllerReachesWidgetFromAnyThread()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        GSMWidgetTips tips(&window);
+        window.show();
+        GSMWidgetTipsCtl::instance().setTipsWidget(&tips);
+        GSMWidgetTipsCtl::instance().showTips("gui", GSMDialogTipsSuccess, 100);
+        QCOMPARE(tips.currentText(), QString("gui"));
+
+        QThread *worker = QThread::create([] { GSMWidgetTipsCtl::instance().showTips("worker", GSMDialogTipsFail, 100); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QTRY_COMPARE_WITH_TIMEOUT(tips.currentText(), QString("worker"), 5000);
+        GSMWidgetTipsCtl::instance().setTipsWidget(nullptr);
+    }
+};
+
+QTEST_MAIN(tst_GSMWidgetTips)
+#include "tst_GSMWidgetTips.moc"

@@ -120,7 +120,7 @@ private slots:
         m_fx->server().serveFile("/update/Nuc123.bin", QByteArray("\x01\x02firmware", 10));
         m_fx->server().setReply("/missing", Reply::raw(404, "<html>not found</html>", "text/html"));
         m_fx->server().setReply("/broken", Reply::raw(500, "<html>oops</html>", "text/html"));
-        m_fx->server().setReply("/reset", Reply::reset());
+        m_fx->server().setReply("/reset", Reply::reset()); // every try, Qt retries once
         FileDownloader downloader;
         QSignalSpy spy(&downloader, &FileDownloader::downloaded);
         downloader.startDownload(m_fx->server().baseUrl() + path);

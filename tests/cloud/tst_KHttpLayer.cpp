@@ -179,6 +179,7 @@ private slots:
     void resetConnectionFails()
     {
         m_fx->server().enqueueReply(TestHttpServer::Reply::reset());
+        m_fx->server().enqueueReply(TestHttpServer::Reply::reset()); // Qt tries once more after a reset
         KHttp::KDownloaderSmall downloader;
         DownloadResult r;
         downloader.download(m_fx->server().baseUrl() + "/r", "n", recordInto(r));

@@ -341,6 +341,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, reply);
         m_fx->server().enqueueReply(badReply(reply));
+        if (reply == "reset")
+            m_fx->server().enqueueReply(badReply(reply)); // Qt tries a reset request once more
         const QString local = m_fx->appDir().filePath("up.json");
         QFile f(local);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -399,6 +401,8 @@ private slots:
             m_fx->server().enqueueReply(Reply::raw(204, QByteArray()));
         else
             m_fx->server().enqueueReply(badReply(reply));
+        if (reply == "reset")
+            m_fx->server().enqueueReply(badReply(reply)); // Qt tries a reset request once more
         { OperateToken t; t.SetToken("tokentokentoken"); }
         KDownloadFile request;
         request.setTransferTimeout(300);

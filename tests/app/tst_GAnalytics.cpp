@@ -1,5 +1,6 @@
 #include "app/analytics/GAnalytics.h"
 #include "app/analytics/GAnalyticsPrivate.h"
+#include "app/analytics/GoogleAnalyticsAdaptor.h"
 #include "common/ServiceFixture.h"
 #include "profile/OperateToken.h"
 
@@ -303,6 +304,24 @@ private slots:
         QVERIFY(worker->wait(5000));
         delete worker;
         QCOMPARE(ga.privatePart()->queueSize(), 50);
+    }
+
+    void adaptorForwardsToTheSingleton()
+    {
+        GoogleAnalyticsAdaptor adaptor;
+        const int before = GAnalytics::instance()->privatePart()->queueSize();
+        adaptor.sendEvent("View", "cat", "act", "lab");
+        adaptor.sendScreenView("Title", "screen");
+        const auto hits = GAnalytics::instance()->privatePart()->queuedHits();
+        QCOMPARE(hits.size(), before + 2);
+        const QUrlQuery event = hits[before].postQuery;
+        QCOMPARE(event.queryItemValue("ec"), QString("cat"));
+        QCOMPARE(event.queryItemValue("ea"), QString("act"));
+        QCOMPARE(event.queryItemValue("el"), QString("lab"));
+        const QUrlQuery page = hits[before + 1].postQuery;
+        QCOMPARE(page.queryItemValue("t"), QString("pageview"));
+        QCOMPARE(page.queryItemValue("cd"), QString("Title"));
+        QCOMPARE(GAnalytics::instance(), GAnalytics::instance());
     }
 
 private:

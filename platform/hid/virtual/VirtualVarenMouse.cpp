@@ -82,10 +82,14 @@ QByteArray defaultProfileArea(int mouseType)
     put(area, s + 39, {0x00, 0x00, 0xFF});
     put(area, s + 42, {0x00, 0x09, 0x00, 0x05, 0x08, 0x05, 0x03, 0x01, 0x08, 0x09, 0x08, 0x01, 0x09, 0x1E, 0x09, 0x1E});
     const bool tableCodes = mouseType == 7 || mouseType == 11;
-    const std::initializer_list<int> codes = tableCodes ? std::initializer_list<int>{9, 18, 36, 72, 0}
-                                                        : std::initializer_list<int>{16, 32, 64, 128, 240};
-    put(area, s + 58, codes);
-    put(area, s + 74, codes);
+    // Table models: 400 to 3200 DPI and one level off; the others count in steps of 50 DPI.
+    const int tableCodes5[] = {9, 18, 36, 72, 0};
+    const int stepCodes5[] = {16, 32, 64, 128, 240};
+    for (int level = 0; level < 5; ++level) {
+        const int code = tableCodes ? tableCodes5[level] : stepCodes5[level];
+        area[s + 58 + level] = char(code);
+        area[s + 74 + level] = char(code);
+    }
     put(area, s + 90, {0x01, 0x00, 0xF0, 0x00,   // button 1
                        0x01, 0x00, 0xF1, 0x00,   // button 3
                        0x01, 0x00, 0xF2, 0x00,   // button 2

@@ -3,7 +3,10 @@
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 Q_DECLARE_METATYPE(VirtualFault)
 Q_DECLARE_METATYPE(HidError)
@@ -29,6 +32,7 @@ private slots:
     void openFaults_data();
     void openFaults();
     void readInputTimesOutOnTheClock();
+    void plugWhileAnotherThreadTalks();
 };
 
 void TestVirtualHidBackend::namedDevicesEnumerate_data()
@@ -366,6 +370,49 @@ void TestVirtualHidBackend::readInputTimesOutOnTheClock()
     backend.unplug(wren);
     QVERIFY(host.readInput(command, -1).isEmpty());
     QCOMPARE(backend.lastError(), HidError::NotFound);
+}
+
+void TestVirtualHidBackend::plugWhileAnotherThreadTalks()
+{
+    // The presence check scans from its thread while the device thread talks to the mouse and
+    // a test plugs and unplugs from a third: every call ends, and ends with an answer or NotFound.
+    ScopedFakeClock clock;
+    VirtualHidBackend backend;
+    auto wren = backend.plugNew<VirtualCorvoMouse>(3);
+    std::atomic<bool> stop{false};
+    std::atomic<int> answers{0};
+    std::atomic<int> wrongErrors{0};
+    QThread *talker = QThread::create([&] {
+        VirtualHost host{backend};
+        while (!stop) {
+            const HidHandle h = host.open(wren, 0);
+            if (h == InvalidHidHandle)
+                continue;
+            if (host.setFeature(h, 6, hexBytes("81"), 6) && !host.getFeature(h, 6, 6).isEmpty())
+                ++answers;
+            else if (backend.lastError() != HidError::NotFound)
+                ++wrongErrors;
+            backend.close(h);
+        }
+    });
+    QThread *scanner = QThread::create([&] {
+        while (!stop)
+            backend.enumerate();
+    });
+    talker->start();
+    scanner->start();
+    for (int i = 0; i < 300; ++i) {
+        backend.unplug(wren);
+        QThread::yieldCurrentThread();
+        backend.plug(wren);
+        QThread::yieldCurrentThread();
+    }
+    stop = true;
+    QVERIFY(talker->wait(10000) && scanner->wait(10000));
+    delete talker;
+    delete scanner;
+    QCOMPARE(wrongErrors.load(), 0);
+    QCOMPARE(backend.openHandleCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestVirtualHidBackend)

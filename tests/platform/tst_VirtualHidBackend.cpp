@@ -2,6 +2,7 @@
 #include "platform/FakeClock.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
+#include "platform/hid/virtual/VirtualStubDevice.h"
 
 #include <QThread>
 #include <QtTest>
@@ -33,6 +34,8 @@ private slots:
     void openFaults();
     void readInputTimesOutOnTheClock();
     void plugWhileAnotherThreadTalks();
+    void queriesCanFail();
+    void stubDeviceOnlyEnumerates();
 };
 
 void TestVirtualHidBackend::namedDevicesEnumerate_data()
@@ -413,6 +416,42 @@ void TestVirtualHidBackend::plugWhileAnotherThreadTalks()
     delete scanner;
     QCOMPARE(wrongErrors.load(), 0);
     QCOMPARE(backend.openHandleCount(), 0);
+}
+
+void TestVirtualHidBackend::queriesCanFail()
+{
+    VirtualHidBackend backend;
+    VirtualHost host{backend};
+    auto lark = backend.plug(QStringLiteral("lark"));
+    lark->setFault(VirtualFault::FailQuery, 1);
+    const HidHandle handle = host.open(lark, 0, HidAccess::QueryOnly);
+    QVERIFY(handle != InvalidHidHandle);
+    HidAttributes attributes;
+    QVERIFY(!backend.getAttributes(handle, attributes));
+    QCOMPARE(backend.lastError(), HidError::IoError);
+    QVERIFY(backend.getAttributes(handle, attributes));
+    QCOMPARE(int(attributes.productId), 0x421B);
+    lark->setFault(VirtualFault::FailQuery);
+    QVERIFY(backend.enumerate().isEmpty());
+    QCOMPARE(backend.enumeratePaths().size(), 2);
+}
+
+void TestVirtualHidBackend::stubDeviceOnlyEnumerates()
+{
+    VirtualHidBackend backend;
+    VirtualHost host{backend};
+    HidAttributes ids;
+    ids.vendorId = VendorIds::SupportedMice;
+    ids.productId = 0x1804;
+    auto receiver = backend.plugNew<VirtualStubDevice>(QStringLiteral("receiver"), ids, QStringLiteral("Receiver"));
+    const QVector<HidDeviceInfo> infos = backend.enumerate();
+    QCOMPARE(infos.size(), 1);
+    QCOMPARE(int(infos.at(0).attributes.productId), 0x1804);
+    QCOMPARE(int(infos.at(0).featureValueCaps.at(0).reportId), 1);
+    const HidHandle handle = host.open(receiver, 0);
+    QVERIFY(host.setFeature(handle, 1, hexBytes("A0 81"), 33));
+    QCOMPARE(host.getFeature(handle, 1, 33), QByteArray(1, '\x01') + QByteArray(32, '\0'));
+    QCOMPARE(receiver->reports(VirtualReportKind::SetFeature).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestVirtualHidBackend)

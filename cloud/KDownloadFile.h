@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cloud/KBaseAPI.h"
-#include "share/TransferModel.h"
+#include "cloud/TransferModel.h"
 
 #include <functional>
 

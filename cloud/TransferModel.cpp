@@ -1,4 +1,4 @@
-#include "share/TransferModel.h"
+#include "cloud/TransferModel.h"
 
 namespace {
 

@@ -112,4 +112,10 @@ public:
     static LegacyMouseData128 defaultLegacyMouseData128(int type);
     static QJsonObject legacyRecordToJsonObject(const GunShootStruct &record);
     static QJsonObject legacyMacroToJsonObject(const LegacyMacroStruct &macro);
+
+    // ---- button list of the settings page ------------------------------------------------
+    static MouseKeyStateAndString getSingleKeyStateAndString(int button, int type, int id,
+                                                             const MouseButtonParameter &assignment);
+    // Buttons 1 to 14 in order.
+    static QList<MouseKeyStateAndString> getMouseButtonDisplayStringList(int type, int id);
 };

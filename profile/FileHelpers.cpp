@@ -1,0 +1,247 @@
+#include "profile/FileHelpers.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QIcon>
+#include <QSaveFile>
+
+namespace {
+
+QString parentOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+// Entries inside a walked tree: symbolic links are left out so a walk never leaves the tree.
+constexpr QDir::Filters WalkFiles = QDir::Files | QDir::NoSymLinks;
+constexpr QDir::Filters WalkDirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+
+} // namespace
+
+bool isDirExists(const QString &path)
+{
+    return !path.isEmpty() && QDir(path).exists();
+}
+
+bool isFileExists(const QString &path)
+{
+    return !path.isEmpty() && QFile::exists(path);
+}
+
+bool makeDirPath(const QString &path)
+{
+    if (isDirExists(path))
+        return true;
+    if (!path.contains(QLatin1Char('/')))
+        return false;
+    // One mkpath instead of climbing level by level: a level that cannot be made under an
+    // existing parent must end in a failure, not in another round of the same attempt.
+    QDir().mkpath(path);
+    return isDirExists(path);
+}
+
+bool createFile(const QString &path)
+{
+    if (isFileExists(path))
+        return true;
+    if (!makeDirPath(parentOf(path)))
+        return false;
+    QFile file(path);
+    // NewOnly: never truncate a file that appeared meanwhile.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return isFileExists(path);
+    file.close();
+    return isFileExists(path);
+}
+
+bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
+{
+    const QString target = file.absoluteFilePath();
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isReadable() && !QDir().mkpath(folder))
+        return false;
+    if (QFileInfo::exists(target) && !overwrite)
+        return true;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        qDebug() << "writeFile: cannot open" << target << out.errorString();
+        return false;
+    }
+    if (out.write(data) != data.size()) {
+        qDebug() << "writeFile: short write" << target << out.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        qDebug() << "writeFile: cannot commit" << target << out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool copyFileToDir(const QFileInfo &source, const QFileInfo &target, bool overwrite)
+{
+    const QString from = source.filePath();
+    const QString to = target.filePath();
+    if (from.isEmpty() || from.endsWith(QLatin1Char('/')) || to.isEmpty()
+        || to.endsWith(QLatin1Char('/')))
+        return false;
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isReadable() && !QDir().mkpath(folder))
+        return false;
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+        if (!overwrite)
+            return false;
+        if (!QFile::remove(to))
+            return false;
+    }
+    return QFile::copy(from, to);
+}
+
+bool copyDirectory(const QDir &source, const QDir &target, bool overwrite)
+{
+    const QDir root(source.absolutePath());
+    bool ok = true;
+    foreachFile(
+        source,
+        [&](const QFileInfo &file, bool &goOn) {
+            QString relative = root.relativeFilePath(file.absolutePath());
+            if (relative == QLatin1String("."))
+                relative.clear();
+            QString to = target.path() + QLatin1Char('/');
+            if (!relative.isEmpty())
+                to += relative + QLatin1Char('/');
+            to += file.fileName();
+            if (!copyFileToDir(file, QFileInfo(to), overwrite)) {
+                ok = false;
+                goOn = false;
+            }
+        },
+        true);
+    return ok;
+}
+
+bool removeDirectory(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    // A link named as the folder goes alone; what it points to is not ours to delete.
+    if (QFileInfo(path).isSymLink())
+        return QFile::remove(path);
+    QDir dir(path);
+    if (!dir.exists())
+        return true;
+    // System lists broken links too, so they can go with the tree.
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink())
+            QFile::remove(entry.absoluteFilePath());
+        else if (entry.isDir())
+            removeDirectory(entry.absoluteFilePath());
+        else
+            dir.remove(entry.fileName());
+    }
+    return dir.rmdir(dir.absolutePath());
+}
+
+bool removeFileIfExists(const QFileInfo &file)
+{
+    const QString path = file.absoluteFilePath();
+    if (!QFileInfo::exists(path))
+        return false;
+    return QFile::remove(path);
+}
+
+bool isPlainItemName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+}
+
+bool renameFileOrDir(const QString &path, const QString &newName)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (!isPlainItemName(newName)) {
+        qDebug() << "renameFileOrDir: refused name" << newName;
+        return false;
+    }
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString newPath = slash < 0 ? newName : path.left(slash) + QLatin1Char('/') + newName;
+    if (info.isDir())
+        return QDir().rename(path, newPath);
+    return QFile::rename(path, newPath);
+}
+
+bool foreachFile(const QDir &dir, const FileVisitor &callback, bool recursive)
+{
+    qDebug() << dir.absolutePath();
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*")}, WalkFiles, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &file : files) {
+        bool goOn = true;
+        callback(file, goOn);
+        if (!goOn)
+            return false;
+    }
+    if (!recursive)
+        return true;
+    const QFileInfoList subDirs = dir.entryInfoList(WalkDirs, QDir::Unsorted);
+    for (const QFileInfo &sub : subDirs) {
+        if (!foreachFile(QDir(sub.absoluteFilePath()), callback, true))
+            return false;
+    }
+    return true;
+}
+
+bool foreachDirectory(const QDir &dir, const DirVisitor &callback, bool recursive)
+{
+    const QFileInfoList subDirs =
+        dir.entryInfoList({QStringLiteral("*")}, WalkDirs, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &sub : subDirs) {
+        bool goOn = true;
+        callback(QDir(sub.absoluteFilePath()), goOn);
+        if (!goOn)
+            return false;
+    }
+    if (!recursive)
+        return true;
+    const QFileInfoList walk = dir.entryInfoList(WalkDirs, QDir::Unsorted);
+    for (const QFileInfo &sub : walk) {
+        if (!foreachDirectory(QDir(sub.absoluteFilePath()), callback, true))
+            return false;
+    }
+    return true;
+}
+
+qint64 getFileSize(const QFileInfo &file)
+{
+    QFileInfo fresh(file.absoluteFilePath());
+    return fresh.isFile() ? fresh.size() : -1;
+}
+
+QString getFileMd5(const QFileInfo &file)
+{
+    QFile in(file.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("00000000000000000000000000000000");
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(&in);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QPixmap getFileIconPixmap(const QString &path, const QString &savePath, const QSize &size)
+{
+    const QFileIconProvider provider;
+    const QPixmap pixmap = provider.icon(QFileInfo(path)).pixmap(size, QIcon::Normal);
+    if (!savePath.isEmpty())
+        pixmap.save(savePath);
+    return pixmap;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "profile/FileHelpers.h"
+
+#include <QFileInfo>
+#include <QString>
+
+// The folder tree under the application directory. Every stored path is built here and
+// nowhere else; the root always comes from AppDir::path(). Components are joined with "/".
+// An empty sub-folder argument adds nothing.
+
+QString getAppDirPath();
+QString getConfigFilesPath();
+// ConfigFiles/MouseFile/<model word>[/sub]
+QString getMouseFolderPath(int type, const QString &sub = QString());
+QString currentConfigMouseLocalFilePath(int type);
+QString getConfigFileName(int id);
+// Builds the path only; creates nothing.
+QString configJsonFilePath(int id, int type, const QString &sub);
+// Id 0 is the factory file in OriginalFile, any other id a user file in AFile/ConfigJsonFile.
+// Creates the containing folder when it is missing.
+QString currentConfigJsonFilePath(int type, int id);
+QString getPictureFolderPath(int type, const QString &sub = QString());
+// Creates the picture folder of configuration `sub`.
+QString currentPicturePath(int type, const QString &sub);
+QString currentDefaultPicturePath(int type);
+QString getMacroFilesPath(const QString &folder = QString());
+QString getLanguageQmFilePath(const QString &language);
+QString getDeviceName(int type);
+
+// Files directly in one model sub-folder, oldest first; a missing folder yields no call.
+void foreachConfigFolderByType(int type, const FileVisitor &callback, const QString &sub);
+
+// Gives a configuration file without "configName" its base name as name. Anything that is
+// not a JSON object is left as it is. False only when a repaired file could not be written.
+bool ensureConfigName(const QFileInfo &file);
+// Repairs every file of the type's AFile/ConfigJsonFile folder; false when a write failed.
+bool checkConfigNamesOfMouseType(int type);
+// Start-up: the default macro folder exists and configuration names of types 0 to 12 are
+// repaired. False when the folder could not be made or a repair could not be written.
+bool checkLocalFilesAtStartup();

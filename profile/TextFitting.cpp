@@ -1,0 +1,75 @@
+#include "profile/TextFitting.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+// A fifth of the width stays free for the widget's own padding.
+constexpr double elideMargin = 0.8;
+constexpr double wideFactor = 1.2;
+
+QString fittedButtonText(QAbstractButton *button, const QString &text, int available)
+{
+    const QString fitted = elideText(button->font(), text, available);
+    button->setText(fitted);
+    button->setToolTip(text);
+    return fitted;
+}
+} // namespace
+
+QString elideText(const QFont &font, const QString &text, int width)
+{
+    const int limit = int(width * elideMargin);
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) >= limit)
+        return metrics.elidedText(text, Qt::ElideRight, limit);
+    return text;
+}
+
+void setPushButtonText(QAbstractButton *button, const QString &text, double widthFactor)
+{
+    fittedButtonText(button, text, int(button->width() * widthFactor));
+}
+
+void setAbstractButtonText(QAbstractButton *button, const QString &text)
+{
+    fittedButtonText(button, text, int(button->width() * wideFactor));
+}
+
+void setCheckBoxText(QAbstractButton *button, const QString &text)
+{
+    const QString fitted = fittedButtonText(button, text, button->width());
+    qDebug() << "setCheckBoxText" << fitted;
+}
+
+void setLabelText(QLabel *label, const QString &text)
+{
+    label->setText(elideText(label->font(), text, int(label->width() * wideFactor)));
+    label->setToolTip(text);
+}
+
+void setLineEditPlaceholderText(QLineEdit *edit, const QString &text)
+{
+    edit->setPlaceholderText(elideText(edit->font(), text, edit->width()));
+    edit->setToolTip(text);
+}
+
+void setTextEdit(QTextEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    const int textWidth = QFontMetrics(edit->font()).horizontalAdvance(text);
+    qDebug() << "setTextEdit" << textWidth << edit->width();
+    if (textWidth > edit->width())
+        return;
+    // Centre every paragraph, not only the one under the cursor.
+    QTextCursor cursor(edit->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(format);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/hid/HidBackend.h"
+#include "platform/hid/virtual/VirtualDevice.h"
+
+#include <memory>
+#include <mutex>
+
+// Creates a virtual device from its name: "plover", "wren", "robin", "lark", "finch"
+// (optionally ":single" or ":dual" for the collection layout), "crane", "osprey", "heron",
+// "stork", "egret", "varen-boot" or "<varen model>-boot", "<tovik model>-bootloader".
+// Returns nullptr for an unknown name.
+std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &name);
+QStringList virtualDeviceNames();
+
+// The backend of in-process virtual devices. Devices can be plugged and unplugged at any
+// time from any thread; handles to an unplugged device fail with NotFound.
+// Paths look like "/virtual/hid3&col01".
+class VirtualHidBackend : public HidBackend
+{
+public:
+    VirtualHidBackend();
+    // Plugs the devices of a comma-separated name list; unknown names are logged and skipped.
+    explicit VirtualHidBackend(const QString &deviceNames);
+    ~VirtualHidBackend() override;
+
+    // Creates and plugs a device by name; nullptr for an unknown name.
+    std::shared_ptr<VirtualDevice> plug(const QString &name);
+    // Plugs (or plugs again, memory kept) a device made by the caller.
+    void plug(const std::shared_ptr<VirtualDevice> &device);
+    template <class T, class... Args> std::shared_ptr<T> plugNew(Args &&...args)
+    {
+        auto device = std::make_shared<T>(std::forward<Args>(args)...);
+        plug(device);
+        return device;
+    }
+    bool unplug(const std::shared_ptr<VirtualDevice> &device);
+    void unplugAll();
+    QVector<std::shared_ptr<VirtualDevice>> pluggedDevices() const;
+    // The first plugged device with this name, or nullptr.
+    std::shared_ptr<VirtualDevice> device(const QString &name) const;
+    // Path of one collection of a plugged device ("" when not plugged).
+    QString pathOf(const VirtualDevice &device, int collection) const;
+    int openHandleCount() const;
+
+    QStringList enumeratePaths() override;
+    HidHandle open(const QString &path, HidAccess access) override;
+    bool close(HidHandle handle) override;
+    bool getAttributes(HidHandle handle, HidAttributes &out) override;
+    bool getProductString(HidHandle handle, QString &out) override;
+    bool getCaps(HidHandle handle, HidCaps &out) override;
+    bool getFeatureValueCaps(HidHandle handle, QVector<HidValueCaps> &out) override;
+    bool setFeature(HidHandle handle, const std::uint8_t *data, std::size_t length) override;
+    bool getFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received) override;
+    bool writeOutput(HidHandle handle, const std::uint8_t *data, std::size_t length) override;
+    bool readInput(HidHandle handle, std::uint8_t *buffer, std::size_t length, int timeoutMs,
+                   std::size_t *received) override;
+    bool getInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received) override;
+    HidError lastError() const override;
+    int lastSystemError() const override;
+
+private:
+    struct Plugged
+    {
+        std::shared_ptr<VirtualDevice> device;
+        int serial;
+    };
+    struct OpenHandle
+    {
+        std::shared_ptr<VirtualDevice> device;
+        int collection;
+        HidAccess access;
+    };
+
+    bool lookup(HidHandle handle, OpenHandle &out, bool needsWrite, bool needsRead);
+    bool fail(HidError error);
+    bool succeed();
+
+    mutable std::mutex m_mutex;
+    QVector<Plugged> m_plugged;
+    std::map<HidHandle, OpenHandle> m_handles;
+    HidHandle m_nextHandle = 100;
+    int m_nextSerial = 1;
+};

@@ -81,6 +81,8 @@ private:
     std::uint8_t m_value83 = 0, m_value84 = 0;
     int m_rejected = 0;
     QByteArray m_answer; // prepared answer of the command channel (feature length)
+    QByteArray m_previousAnswer;
+    qint64 m_answerReadyAtMs = 0;
     Pending m_pending = Pending::None;
     int m_pendingSlot = 0;
     QByteArray m_pendingData;

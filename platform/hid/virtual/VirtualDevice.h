@@ -67,6 +67,7 @@ public:
     VirtualDevice &operator=(const VirtualDevice &) = delete;
 
     QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; } // before plugging
     HidAttributes attributes() const { return m_attributes; }
     QString product() const { return m_product; }
     void setVersionNumber(std::uint16_t version);

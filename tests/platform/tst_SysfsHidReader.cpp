@@ -1,0 +1,193 @@
+#include "common/AppDirFixture.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
+#include "platform/hid/hidraw/SysfsHidReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+const char *const PlainMouse =
+    "05 01 09 02 A1 01 09 01 A1 00 05 09 19 01 29 03 15 00 25 01 95 03 75 01 81 02 95 01 75 05 81 01"
+    " 05 01 09 30 09 31 09 38 15 81 25 7F 75 08 95 03 81 06 C0 C0";
+const char *const TwoVendorCollections =
+    "06 01 FF 09 01 A1 01 85 06 15 00 26 FF 00 75 08 95 05 09 01 B1 02 95 20 09 01 81 02 95 20 09 01 91 02 C0"
+    " 06 01 FF 09 01 A1 01 85 07 15 00 26 FF 00 75 08 96 07 04 09 01 B1 02 C0";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A sysfs tree the way the kernel lays out a USB HID device:
+//   devices/.../usbN/N-1 (bcdDevice, product) / N-1:1.0 / 0003:VVVV:PPPP.000K (uevent, report_descriptor)
+//   class/hidraw/hidrawK/device -> that HID device folder
+struct SysfsFixture
+{
+    AppDirFixture dir;
+
+    QString sysfs() const { return dir.filePath(QStringLiteral("sys")); }
+    QString dev() const { return dir.filePath(QStringLiteral("dev")); }
+
+    void addNode(int number, const QString &hidId, const QString &hidName, const QByteArray &descriptor,
+                 const QString &usbProduct = QString(), const QString &bcdDevice = QString())
+    {
+        const QString usb = sysfs() + QStringLiteral("/devices/pci0000:00/usb%1/%1-1").arg(number + 1);
+        const QString hid = usb + QStringLiteral("/%1-1:1.0/hid.%2").arg(number + 1).arg(number);
+        writeFile(hid + QStringLiteral("/uevent"),
+                  QStringLiteral("DRIVER=hid-generic\nHID_ID=%1\nHID_NAME=%2\nHID_PHYS=usb-0000:00:14.0-1/input0\n")
+                      .arg(hidId, hidName)
+                      .toUtf8());
+        writeFile(hid + QStringLiteral("/report_descriptor"), descriptor);
+        if (!bcdDevice.isEmpty())
+            writeFile(usb + QStringLiteral("/bcdDevice"), bcdDevice.toUtf8() + '\n');
+        if (!usbProduct.isEmpty())
+            writeFile(usb + QStringLiteral("/product"), usbProduct.toUtf8() + '\n');
+        const QString node = sysfs() + QStringLiteral("/class/hidraw/hidraw%1").arg(number);
+        QDir().mkpath(node);
+        QVERIFY(QFile::link(hid, node + QStringLiteral("/device")));
+        writeFile(dev() + QStringLiteral("/hidraw%1").arg(number), QByteArray());
+    }
+};
+
+} // namespace
+
+class TestSysfsHidReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsIdsVersionAndProduct_data();
+    void readsIdsVersionAndProduct();
+    void skipsNodesWithoutIdOrDescriptor();
+    void hidrawPathsFollowCollections();
+    void hidrawQueryOnlyOpenReadsDetails();
+    void hidrawRefusesUnknownPaths_data();
+    void hidrawRefusesUnknownPaths();
+};
+
+void TestSysfsHidReader::readsIdsVersionAndProduct_data()
+{
+    QTest::addColumn<QString>("hidId");
+    QTest::addColumn<QString>("hidName");
+    QTest::addColumn<QString>("usbProduct");
+    QTest::addColumn<QString>("bcd");
+    QTest::addColumn<int>("vendor");
+    QTest::addColumn<int>("product");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("productString");
+
+    QTest::newRow("usb device") << "0003:00003A5C:00004219" << "Maker Corvo Wren" << "Corvo Wren" << "0112"
+                                << 0x3A5C << 0x4219 << 0x0112 << "Corvo Wren";
+    // Without a USB parent (e.g. another bus) the HID name is all there is.
+    QTest::newRow("no usb parent") << "0005:0000046E:00005577" << "BT Mouse" << "" << ""
+                                   << 0x046E << 0x5577 << 0 << "BT Mouse";
+}
+
+void TestSysfsHidReader::readsIdsVersionAndProduct()
+{
+    QFETCH(QString, hidId);
+    QFETCH(QString, hidName);
+    QFETCH(QString, usbProduct);
+    QFETCH(QString, bcd);
+
+    SysfsFixture fixture;
+    fixture.addNode(0, hidId, hidName, hex(PlainMouse), usbProduct, bcd);
+    const QVector<SysfsHidNode> nodes = SysfsHidReader(fixture.sysfs(), fixture.dev()).nodes();
+    QCOMPARE(nodes.size(), 1);
+    const SysfsHidNode &node = nodes.at(0);
+    QCOMPARE(node.name, QStringLiteral("hidraw0"));
+    QCOMPARE(node.devicePath, fixture.dev() + QStringLiteral("/hidraw0"));
+    QTEST(int(node.vendorId), "vendor");
+    QTEST(int(node.productId), "product");
+    QTEST(int(node.versionNumber), "version");
+    QTEST(node.product, "productString");
+    QCOMPARE(node.reportDescriptor, hex(PlainMouse));
+}
+
+void TestSysfsHidReader::skipsNodesWithoutIdOrDescriptor()
+{
+    SysfsFixture fixture;
+    fixture.addNode(0, QStringLiteral("0003:00003A5C:00004117"), QStringLiteral("A"), hex(PlainMouse));
+    fixture.addNode(1, QStringLiteral("garbled"), QStringLiteral("B"), hex(PlainMouse));
+    fixture.addNode(10, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("C"), hex(PlainMouse));
+    fixture.addNode(2, QStringLiteral("0003:00003A5C:0000421C"), QStringLiteral("D"), hex(PlainMouse));
+    QDir(QFileInfo(fixture.sysfs() + QStringLiteral("/class/hidraw/hidraw2/device/report_descriptor")).canonicalPath())
+        .remove(QStringLiteral("report_descriptor"));
+
+    const QVector<SysfsHidNode> nodes = SysfsHidReader(fixture.sysfs(), fixture.dev()).nodes();
+    QCOMPARE(nodes.size(), 2);
+    // Sorted by number, not by name (hidraw10 after hidraw0).
+    QCOMPARE(nodes.at(0).name, QStringLiteral("hidraw0"));
+    QCOMPARE(nodes.at(1).name, QStringLiteral("hidraw10"));
+}
+
+void TestSysfsHidReader::hidrawPathsFollowCollections()
+{
+    SysfsFixture fixture;
+    fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse));
+    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
+                    QStringLiteral("Corvo Lark"), QStringLiteral("0112"));
+    HidrawBackend backend(fixture.sysfs(), fixture.dev());
+    QCOMPARE(backend.enumeratePaths(),
+             (QStringList{fixture.dev() + QStringLiteral("/hidraw0"), fixture.dev() + QStringLiteral("/hidraw1&col01"),
+                          fixture.dev() + QStringLiteral("/hidraw1&col02")}));
+}
+
+void TestSysfsHidReader::hidrawQueryOnlyOpenReadsDetails()
+{
+    SysfsFixture fixture;
+    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
+                    QStringLiteral("Corvo Lark"), QStringLiteral("0112"));
+    HidrawBackend backend(fixture.sysfs(), fixture.dev());
+    const QVector<HidDeviceInfo> infos = backend.enumerate();
+    QCOMPARE(infos.size(), 2);
+    QCOMPARE(int(infos.at(0).attributes.vendorId), 0x3A5C);
+    QCOMPARE(int(infos.at(0).attributes.productId), 0x421B);
+    QCOMPARE(int(infos.at(0).attributes.versionNumber), 0x0112);
+    QCOMPARE(infos.at(0).product, QStringLiteral("Corvo Lark"));
+    QCOMPARE(int(infos.at(0).caps.featureReportByteLength), 6);
+    QCOMPARE(int(infos.at(1).caps.featureReportByteLength), 1032);
+    QCOMPARE(int(infos.at(1).featureValueCaps.last().reportId), 7);
+
+    // A query-only handle carries no reports.
+    const HidHandle handle = backend.open(infos.at(0).path, HidAccess::QueryOnly);
+    QVERIFY(handle != InvalidHidHandle);
+    std::uint8_t report[6] = {6, 0x81};
+    QVERIFY(!backend.setFeature(handle, report, sizeof report));
+    QCOMPARE(backend.lastError(), HidError::AccessDenied);
+    QVERIFY(backend.close(handle));
+    QVERIFY(!backend.close(handle));
+    QCOMPARE(backend.lastError(), HidError::InvalidHandle);
+}
+
+void TestSysfsHidReader::hidrawRefusesUnknownPaths_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("collection past the last") << "/hidraw1&col03";
+    QTest::newRow("several collections, no suffix") << "/hidraw1";
+    QTest::newRow("no such node") << "/hidraw7";
+    QTest::newRow("not a hidraw path") << "/mouse0";
+}
+
+void TestSysfsHidReader::hidrawRefusesUnknownPaths()
+{
+    QFETCH(QString, relative);
+    SysfsFixture fixture;
+    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections));
+    HidrawBackend backend(fixture.sysfs(), fixture.dev());
+    QCOMPARE(backend.open(fixture.dev() + relative, HidAccess::QueryOnly), InvalidHidHandle);
+    QCOMPARE(backend.lastError(), HidError::NotFound);
+}
+
+QTEST_GUILESS_MAIN(TestSysfsHidReader)
+#include "tst_SysfsHidReader.moc"

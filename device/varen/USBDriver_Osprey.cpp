@@ -333,7 +333,7 @@ BOOL USBDriver_Osprey::GetProfileData(BYTE *record)
     std::vector<BYTE> report(BulkFeatureLength, 0);
     if (!GetFeatureReport(bulkChannel, report.data(), int(report.size())))
         return FALSE;
-    if (!replyMatches(report.data(), 0x83, -1)) {
+    if (!replyMatches(report.data(), 0x83, 0)) {
         logText(QStringLiteral("GetProfileData: not an answer to 0x83"));
         return FALSE;
     }

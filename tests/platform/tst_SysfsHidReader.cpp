@@ -6,11 +6,19 @@
 #include <QFile>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+QByteArray hexBytes(const char *text)
+{
+    return hex(text);
 }
 
 const char *const PlainMouse =
@@ -73,6 +81,8 @@ private slots:
     void hidrawQueryOnlyOpenReadsDetails();
     void hidrawRefusesUnknownPaths_data();
     void hidrawRefusesUnknownPaths();
+    void hidrawReadsOnlyItsCollectionsReports();
+    void hidrawPutsIdZeroBeforeUnnumberedReports();
 };
 
 void TestSysfsHidReader::readsIdsVersionAndProduct_data()
@@ -187,6 +197,85 @@ void TestSysfsHidReader::hidrawRefusesUnknownPaths()
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     QCOMPARE(backend.open(fixture.dev() + relative, HidAccess::QueryOnly), InvalidHidHandle);
     QCOMPARE(backend.lastError(), HidError::NotFound);
+}
+
+namespace {
+
+// The node as a FIFO: reads, polls and writes behave as on a device node, so the report
+// handling around them can be checked without a device.
+int makeFifoNode(const QString &path)
+{
+    QFile::remove(path);
+    if (::mkfifo(path.toLocal8Bit().constData(), 0600) != 0)
+        return -1;
+    return 0;
+}
+
+void feed(int fd, const QByteArray &bytes)
+{
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+}
+
+} // namespace
+
+void TestSysfsHidReader::hidrawReadsOnlyItsCollectionsReports()
+{
+    SysfsFixture fixture;
+    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections));
+    const QString node = fixture.dev() + QStringLiteral("/hidraw1");
+    QCOMPARE(makeFifoNode(node), 0);
+    HidrawBackend backend(fixture.sysfs(), fixture.dev());
+    const HidHandle handle = backend.open(node + QStringLiteral("&col01"), HidAccess::ReadWrite);
+    QVERIFY2(handle != InvalidHidHandle, hidErrorName(backend.lastError()));
+    const int writer = ::open(node.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+    QVERIFY(writer >= 0);
+
+    std::uint8_t buffer[40] = {};
+    std::size_t received = 0;
+    QVERIFY(!backend.readInput(handle, buffer, sizeof buffer, 20, &received));
+    QCOMPARE(backend.lastError(), HidError::Timeout);
+
+    // Report 7 belongs to the other collection of the node and is passed over.
+    feed(writer, hexBytes("07 AA BB"));
+    QVERIFY(!backend.readInput(handle, buffer, sizeof buffer, 20, &received));
+    QByteArray ours = hexBytes("06") + QByteArray(32, '\x5C');
+    feed(writer, ours);
+    QVERIFY(backend.readInput(handle, buffer, sizeof buffer, 200, &received));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), int(received)), ours);
+
+    // A buffer shorter than the report gets only what fits.
+    feed(writer, ours);
+    std::uint8_t small[4] = {};
+    QVERIFY(backend.readInput(handle, small, sizeof small, 200, &received));
+    QCOMPARE(received, std::size_t(4));
+
+    // Output reports must have the collection's length; feature calls need a real node.
+    QVERIFY(!backend.writeOutput(handle, buffer, 32));
+    QCOMPARE(backend.lastError(), HidError::InvalidArgument);
+    std::uint8_t feature[6] = {6, 0x81};
+    QVERIFY(!backend.setFeature(handle, feature, sizeof feature));
+    QVERIFY(backend.lastSystemError() != 0);
+    ::close(writer);
+    QVERIFY(backend.close(handle));
+}
+
+void TestSysfsHidReader::hidrawPutsIdZeroBeforeUnnumberedReports()
+{
+    SysfsFixture fixture;
+    fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse));
+    const QString node = fixture.dev() + QStringLiteral("/hidraw0");
+    QCOMPARE(makeFifoNode(node), 0);
+    HidrawBackend backend(fixture.sysfs(), fixture.dev());
+    const HidHandle handle = backend.open(node, HidAccess::Read);
+    QVERIFY(handle != InvalidHidHandle);
+    const int writer = ::open(node.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+    QVERIFY(writer >= 0);
+    feed(writer, hexBytes("01 FF 02 00"));
+    std::uint8_t buffer[5] = {};
+    std::size_t received = 0;
+    QVERIFY(backend.readInput(handle, buffer, sizeof buffer, 200, &received));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), int(received)), hexBytes("00 01 FF 02 00"));
+    ::close(writer);
 }
 
 QTEST_GUILESS_MAIN(TestSysfsHidReader)

@@ -2,8 +2,12 @@
 #include "platform/FakeClock.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
+#include "platform/hid/virtual/VirtualStubDevice.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 Q_DECLARE_METATYPE(VirtualFault)
 Q_DECLARE_METATYPE(HidError)
@@ -29,6 +33,9 @@ private slots:
     void openFaults_data();
     void openFaults();
     void readInputTimesOutOnTheClock();
+    void plugWhileAnotherThreadTalks();
+    void queriesCanFail();
+    void stubDeviceOnlyEnumerates();
 };
 
 void TestVirtualHidBackend::namedDevicesEnumerate_data()
@@ -366,6 +373,85 @@ void TestVirtualHidBackend::readInputTimesOutOnTheClock()
     backend.unplug(wren);
     QVERIFY(host.readInput(command, -1).isEmpty());
     QCOMPARE(backend.lastError(), HidError::NotFound);
+}
+
+void TestVirtualHidBackend::plugWhileAnotherThreadTalks()
+{
+    // The presence check scans from its thread while the device thread talks to the mouse and
+    // a test plugs and unplugs from a third: every call ends, and ends with an answer or NotFound.
+    ScopedFakeClock clock;
+    VirtualHidBackend backend;
+    auto wren = backend.plugNew<VirtualCorvoMouse>(3);
+    std::atomic<bool> stop{false};
+    std::atomic<int> answers{0};
+    std::atomic<int> wrongErrors{0};
+    QThread *talker = QThread::create([&] {
+        VirtualHost host{backend};
+        while (!stop) {
+            const HidHandle h = host.open(wren, 0);
+            if (h == InvalidHidHandle)
+                continue;
+            if (host.setFeature(h, 6, hexBytes("81"), 6) && !host.getFeature(h, 6, 6).isEmpty())
+                ++answers;
+            else if (backend.lastError() != HidError::NotFound)
+                ++wrongErrors;
+            backend.close(h);
+        }
+    });
+    QThread *scanner = QThread::create([&] {
+        while (!stop)
+            backend.enumerate();
+    });
+    talker->start();
+    scanner->start();
+    for (int i = 0; i < 300; ++i) {
+        backend.unplug(wren);
+        QThread::yieldCurrentThread();
+        backend.plug(wren);
+        QThread::yieldCurrentThread();
+    }
+    stop = true;
+    QVERIFY(talker->wait(10000) && scanner->wait(10000));
+    delete talker;
+    delete scanner;
+    QCOMPARE(wrongErrors.load(), 0);
+    QCOMPARE(backend.openHandleCount(), 0);
+}
+
+void TestVirtualHidBackend::queriesCanFail()
+{
+    VirtualHidBackend backend;
+    VirtualHost host{backend};
+    auto lark = backend.plug(QStringLiteral("lark"));
+    lark->setFault(VirtualFault::FailQuery, 1);
+    const HidHandle handle = host.open(lark, 0, HidAccess::QueryOnly);
+    QVERIFY(handle != InvalidHidHandle);
+    HidAttributes attributes;
+    QVERIFY(!backend.getAttributes(handle, attributes));
+    QCOMPARE(backend.lastError(), HidError::IoError);
+    QVERIFY(backend.getAttributes(handle, attributes));
+    QCOMPARE(int(attributes.productId), 0x421B);
+    lark->setFault(VirtualFault::FailQuery);
+    QVERIFY(backend.enumerate().isEmpty());
+    QCOMPARE(backend.enumeratePaths().size(), 2);
+}
+
+void TestVirtualHidBackend::stubDeviceOnlyEnumerates()
+{
+    VirtualHidBackend backend;
+    VirtualHost host{backend};
+    HidAttributes ids;
+    ids.vendorId = VendorIds::SupportedMice;
+    ids.productId = 0x1804;
+    auto receiver = backend.plugNew<VirtualStubDevice>(QStringLiteral("receiver"), ids, QStringLiteral("Receiver"));
+    const QVector<HidDeviceInfo> infos = backend.enumerate();
+    QCOMPARE(infos.size(), 1);
+    QCOMPARE(int(infos.at(0).attributes.productId), 0x1804);
+    QCOMPARE(int(infos.at(0).featureValueCaps.at(0).reportId), 1);
+    const HidHandle handle = host.open(receiver, 0);
+    QVERIFY(host.setFeature(handle, 1, hexBytes("A0 81"), 33));
+    QCOMPARE(host.getFeature(handle, 1, 33), QByteArray(1, '\x01') + QByteArray(32, '\0'));
+    QCOMPARE(receiver->reports(VirtualReportKind::SetFeature).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestVirtualHidBackend)

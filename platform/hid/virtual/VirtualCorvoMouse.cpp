@@ -84,7 +84,7 @@ QByteArray defaultKeyTable()
 } // namespace
 
 VirtualCorvoMouse::VirtualCorvoMouse(int mouseType, Layout layout, int versionNumber)
-    : VirtualDevice(QStringLiteral("%1").arg(QString::fromLatin1(ModelNames[modelIndex(mouseType)]).toLower()),
+    : VirtualDevice(QString::fromLatin1(ModelNames[modelIndex(mouseType)]).toLower(),
                     corvoAttributes(mouseType, versionNumber),
                     QStringLiteral("Corvo %1").arg(QLatin1String(ModelNames[modelIndex(mouseType)])))
     , m_mouseType(mouseType)

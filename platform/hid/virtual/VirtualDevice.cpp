@@ -21,6 +21,7 @@ const char *virtualFaultName(VirtualFault fault)
     case VirtualFault::ShortReport: return "short-report";
     case VirtualFault::WrongReportId: return "wrong-report-id";
     case VirtualFault::DisappearMidTransfer: return "disappear";
+    case VirtualFault::FailQuery: return "fail-query";
     }
     return "unknown";
 }
@@ -151,6 +152,12 @@ bool VirtualDevice::allowOpen(HidAccess access)
     if (access != HidAccess::QueryOnly && takeFault(VirtualFault::FailOpenForIo))
         return false;
     return true;
+}
+
+bool VirtualDevice::allowQuery()
+{
+    Lock lock(m_mutex);
+    return m_plugged && !takeFault(VirtualFault::FailQuery);
 }
 
 HidError VirtualDevice::hostSetFeature(int collection, const QByteArray &report)

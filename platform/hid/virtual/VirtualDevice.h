@@ -25,6 +25,7 @@ enum class VirtualFault {
     ShortReport,          // answers come with only half their bytes
     WrongReportId,        // answers carry another report id in byte 0
     DisappearMidTransfer, // the device unplugs itself at its next transfer
+    FailQuery,            // attribute, string and capability queries fail (opens still work)
 };
 
 const char *virtualFaultName(VirtualFault fault);
@@ -98,6 +99,7 @@ public:
     // ---- Entry points of VirtualHidBackend (not for tests) ----
     void setPlugged(bool plugged);
     bool allowOpen(HidAccess access);
+    bool allowQuery();
     HidError hostSetFeature(int collection, const QByteArray &report);
     HidError hostGetFeature(int collection, std::uint8_t reportId, QByteArray &answer);
     HidError hostWriteOutput(int collection, const QByteArray &report);

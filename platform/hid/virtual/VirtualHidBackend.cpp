@@ -267,6 +267,8 @@ bool VirtualHidBackend::getAttributes(HidHandle handle, HidAttributes &out)
     OpenHandle h;
     if (!lookup(handle, h, false, false))
         return false;
+    if (!h.device->allowQuery())
+        return fail(h.device->isPlugged() ? HidError::IoError : HidError::NotFound);
     out = h.device->attributes();
     return succeed();
 }
@@ -276,6 +278,8 @@ bool VirtualHidBackend::getProductString(HidHandle handle, QString &out)
     OpenHandle h;
     if (!lookup(handle, h, false, false))
         return false;
+    if (!h.device->allowQuery())
+        return fail(h.device->isPlugged() ? HidError::IoError : HidError::NotFound);
     out = h.device->product();
     return succeed();
 }
@@ -285,6 +289,8 @@ bool VirtualHidBackend::getCaps(HidHandle handle, HidCaps &out)
     OpenHandle h;
     if (!lookup(handle, h, false, false))
         return false;
+    if (!h.device->allowQuery())
+        return fail(h.device->isPlugged() ? HidError::IoError : HidError::NotFound);
     out = h.device->collection(h.collection).caps;
     return succeed();
 }
@@ -294,6 +300,8 @@ bool VirtualHidBackend::getFeatureValueCaps(HidHandle handle, QVector<HidValueCa
     OpenHandle h;
     if (!lookup(handle, h, false, false))
         return false;
+    if (!h.device->allowQuery())
+        return fail(h.device->isPlugged() ? HidError::IoError : HidError::NotFound);
     out = h.device->collection(h.collection).featureValueCaps;
     return succeed();
 }

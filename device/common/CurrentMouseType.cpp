@@ -1,0 +1,3 @@
+#include "device/common/CurrentMouseType.h"
+
+int currentMouseType = 0;

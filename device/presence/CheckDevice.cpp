@@ -1,0 +1,222 @@
+#include "device/presence/CheckDevice.h"
+
+#include "platform/hid/Hid.h"
+#include "platform/hid/VendorIds.h"
+#include "profile/DebugLog.h"
+
+#include <QTimerEvent>
+
+namespace {
+
+struct BootWord
+{
+    const char *word;
+    int mouseType;
+};
+
+// Checked in this order; the first hit names the model.
+constexpr BootWord bootLoaderWords[] = {
+    {"PETREL", 14},
+    {"GANNET", 15},
+    {"MERLIN", 16},
+    {"KESTREL", 17},
+    {"IBIS", 10},
+    {"FALCON", 9},
+};
+
+struct VarenBootModel
+{
+    int versionNumber;
+    int mouseType;
+};
+
+constexpr VarenBootModel varenBootModels[] = {
+    {0x4118, 13},
+    {0x4122, 8},
+    {0x4123, 7},
+    {0x4124, 12},
+    {0x4126, 11},
+};
+
+// The product string as the 50-byte buffer of the boot loader holds it: UTF-16 bytes, every
+// non-zero byte one character.
+QString bytesOfProductString(const QString &product)
+{
+    QByteArray buffer(50, '\0');
+    const QByteArray utf16(reinterpret_cast<const char *>(product.utf16()), product.size() * 2);
+    for (int i = 0; i < utf16.size() && i < buffer.size(); ++i)
+        buffer[i] = utf16[i];
+    QString text;
+    for (const char byte : qAsConst(buffer)) {
+        if (byte != 0)
+            text += QChar(ushort(std::uint8_t(byte)));
+    }
+    return text;
+}
+
+} // namespace
+
+CheckDevice::CheckDevice(QObject *parent)
+    : QObject(parent),
+      m_vendorId(VendorIds::SupportedMice),
+      m_knownProductIds({0x3000, 0x1022, 0x4117, 0x4219, 0x421A, 0x421B, 0x421C})
+{
+    connect(this, &CheckDevice::sigStartLoopTimer, this, &CheckDevice::startTheTimer, Qt::QueuedConnection);
+    connect(this, &CheckDevice::sigStopLoopTimer, this, &CheckDevice::stopTheTimer, Qt::QueuedConnection);
+    debugLog(QStringLiteral("CheckDevice startTheTimer"));
+    m_timerId = startTimer(ScanPeriodMs, Qt::CoarseTimer);
+}
+
+CheckDevice::~CheckDevice() = default;
+
+void CheckDevice::startLoopTimer()
+{
+    debugLog(QStringLiteral("CheckDevice::startLoopTimer"));
+    emit sigStartLoopTimer();
+}
+
+void CheckDevice::stopLoopTimer()
+{
+    debugLog(QStringLiteral("CheckDevice::stopLoopTimer"));
+    emit sigStopLoopTimer();
+}
+
+void CheckDevice::startTheTimer()
+{
+    debugLog(QStringLiteral("CheckDevice startTheTimer"));
+    // A second running timer would lose its id, and stopTheTimer could then never pause
+    // scanning (a firmware update relies on that): keep at most one.
+    if (m_timerId != 0)
+        killTimer(m_timerId);
+    m_timerId = startTimer(ScanPeriodMs, Qt::CoarseTimer);
+}
+
+void CheckDevice::stopTheTimer()
+{
+    debugLog(QStringLiteral("CheckDevice stopTheTimer"));
+    if (m_timerId != 0)
+        killTimer(m_timerId);
+    m_timerId = 0;
+}
+
+void CheckDevice::slot_ReloadMouse()
+{
+    m_lastReportedProductId = 0;
+}
+
+void CheckDevice::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_timerId)
+        checkOnce();
+    QObject::timerEvent(event);
+}
+
+void CheckDevice::checkOnce()
+{
+    if (!scanHidInterfaces())
+        return;
+    chooseFoundProductId();
+    reportPresence();
+}
+
+bool CheckDevice::scanHidInterfaces()
+{
+    m_presentProductIds.clear();
+    HidBackend &hid = Hid::backend();
+    const QStringList paths = hid.enumeratePaths();
+    for (const QString &path : paths) {
+        const HidHandle handle = hid.open(path, HidAccess::QueryOnly);
+        if (handle == InvalidHidHandle) {
+            debugLog(QStringLiteral("CheckDevice FindHIDDevice INVALID_HANDLE_VALUE"));
+            continue;
+        }
+        HidAttributes attributes;
+        if (!hid.getAttributes(handle, attributes)) {
+            hid.close(handle);
+            continue;
+        }
+        if (attributes.vendorId == m_vendorId)
+            m_presentProductIds.append(attributes.productId);
+        if (attributes.productId == TovikBootLoaderPid)
+            turnDescriptorToMouseType(handle);
+        if (attributes.vendorId == VarenBootVid && attributes.productId == VarenBootPid) {
+            m_presentProductIds.append(VarenBootPid);
+            emit sigBlootDescriptor(varenBootMouseType(attributes.versionNumber));
+        }
+        hid.close(handle);
+    }
+    return true;
+}
+
+void CheckDevice::turnDescriptorToMouseType(HidHandle handle)
+{
+    QString product;
+    if (!Hid::backend().getProductString(handle, product))
+        return;
+    const QString text = bytesOfProductString(product);
+    debugLog(QStringLiteral("turnDescriptorToMouseType ") + text);
+    emit sigBlootDescriptor(bootLoaderMouseType(text));
+}
+
+int CheckDevice::bootLoaderMouseType(const QString &productText)
+{
+    for (const BootWord &entry : bootLoaderWords) {
+        if (productText.contains(QLatin1String(entry.word), Qt::CaseSensitive))
+            return entry.mouseType;
+    }
+    return 0;
+}
+
+int CheckDevice::varenBootMouseType(int versionNumber)
+{
+    for (const VarenBootModel &entry : varenBootModels) {
+        if (entry.versionNumber == versionNumber)
+            return entry.mouseType;
+    }
+    return 0;
+}
+
+void CheckDevice::chooseFoundProductId()
+{
+    m_found = false;
+    int chosen = 0;
+    if (m_presentProductIds.contains(TovikBootLoaderPid)) {
+        chosen = TovikBootLoaderPid;
+    } else if (m_presentProductIds.contains(VarenBootPid)) {
+        chosen = VarenBootPid;
+    } else {
+        for (const int pid : qAsConst(m_knownProductIds)) {
+            if (m_presentProductIds.contains(pid)) {
+                chosen = pid;
+                break;
+            }
+        }
+    }
+    if (chosen != 0) {
+        m_foundProductId = chosen;
+        m_found = true;
+    }
+}
+
+void CheckDevice::reportPresence()
+{
+    if (m_found != m_reported) {
+        m_reported = m_found;
+        m_lastReportedProductId = m_foundProductId;
+        emit sigFound(m_reported, uint(m_lastReportedProductId), uint(m_vendorId));
+        if (m_reported)
+            promoteReportedPid();
+    } else if (m_lastReportedProductId != m_foundProductId) {
+        // Reported as a removal now; the next scan then reports the current device as new.
+        m_reported = false;
+        emit sigFound(false, uint(m_lastReportedProductId), uint(m_vendorId));
+    }
+}
+
+void CheckDevice::promoteReportedPid()
+{
+    const int index = m_knownProductIds.indexOf(m_lastReportedProductId);
+    if (index < 0 || index == 1 || m_knownProductIds.size() < 2)
+        return;
+    m_knownProductIds.swapItemsAt(index, 1);
+}

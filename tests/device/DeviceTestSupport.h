@@ -1,0 +1,54 @@
+#pragma once
+
+// Shared by the device tests: a virtual backend installed for one test case with a fake
+// clock, quiet logs, and hex helpers.
+
+#include "platform/FakeClock.h"
+#include "platform/hid/Hid.h"
+#include "platform/hid/virtual/VirtualHidBackend.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QStringList>
+#include <QVector>
+
+Q_DECLARE_METATYPE(VirtualFault)
+
+inline QByteArray hexBytes(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+inline QByteArray hexBytes(const QString &text)
+{
+    return hexBytes(text.toLatin1().constData());
+}
+
+// Drops the debug lines the transports write for every report; warnings still show.
+inline void quietDebugLog()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg)
+            fprintf(stderr, "%s\n", qPrintable(message));
+    });
+}
+
+// A virtual backend in place of the real one, on virtual time starting at 0.
+struct VirtualBench
+{
+    ScopedFakeClock clock{0};
+    VirtualHidBackend backend;
+    ScopedHidBackend scoped{&backend};
+
+    qint64 now() const { return Clock::instance().elapsedMs(); }
+};
+
+// The reports of one kind, as hex text, e.g. "06 81 00 00 00 00".
+inline QStringList hexReports(const VirtualDevice &device, VirtualReportKind kind)
+{
+    QStringList list;
+    const QVector<QByteArray> reports = device.reports(kind);
+    for (const QByteArray &report : reports)
+        list << QString::fromLatin1(report.toHex(' '));
+    return list;
+}

@@ -1,0 +1,260 @@
+#include "DeviceTestSupport.h"
+#include "GenericVirtualDevice.h"
+#include "device/presence/CheckDevice.h"
+#include "platform/hid/VendorIds.h"
+#include "platform/hid/virtual/VirtualBootDevices.h"
+#include "platform/hid/virtual/VirtualCorvoMouse.h"
+#include "platform/hid/virtual/VirtualVarenMouse.h"
+
+#include <QAbstractEventDispatcher>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr uint Vid = VendorIds::SupportedMice;
+
+struct PresenceBench : VirtualBench
+{
+    CheckDevice check;
+    QSignalSpy found{&check, &CheckDevice::sigFound};
+    QSignalSpy boot{&check, &CheckDevice::sigBlootDescriptor};
+
+    // The reports of one scan, as (found, product id) pairs.
+    QList<QPair<bool, uint>> scan()
+    {
+        found.clear();
+        check.checkOnce();
+        QList<QPair<bool, uint>> reports;
+        for (const QList<QVariant> &args : qAsConst(found)) {
+            if (args.at(2).toUInt() != Vid)
+                qWarning("sigFound carried another vendor id");
+            reports.append({args.at(0).toBool(), args.at(1).toUInt()});
+        }
+        return reports;
+    }
+};
+
+using Reports = QList<QPair<bool, uint>>;
+
+int registeredTimerCount(QObject *object)
+{
+    return QAbstractEventDispatcher::instance()->registeredTimers(object).size();
+}
+
+} // namespace
+
+class TestCheckDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quietDebugLog(); }
+
+    void nothingPluggedReportsNothing();
+    void corvoArrivalAndRemoval();
+    void bootLoaderWinsOverAMouse();
+    void earlierKnownMouseWinsAndIsPromoted();
+    void otherFamiliesAreCollectedButNotReported();
+    void changeOfMouseIsRemovalThenArrival();
+    void reloadReportsTheDeviceAgain();
+    void reloadWithNothingPluggedRepeatsTheRemoval();
+    void bootLoaderModelFromItsProductString_data();
+    void bootLoaderModelFromItsProductString();
+    void varenBootDeviceModelFromItsVersion_data();
+    void varenBootDeviceModelFromItsVersion();
+    void unopenableInterfaceIsSkipped();
+    void atMostOneScanTimer();
+    void loopTimerRequestsAreQueued();
+};
+
+void TestCheckDevice::nothingPluggedReportsNothing()
+{
+    PresenceBench bench;
+    QCOMPARE(bench.scan(), Reports());
+    QCOMPARE(bench.scan(), Reports());
+}
+
+void TestCheckDevice::corvoArrivalAndRemoval()
+{
+    PresenceBench bench;
+    auto lark = bench.backend.plugNew<VirtualCorvoMouse>(5);
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+    QCOMPARE(bench.scan(), Reports());
+    bench.backend.unplug(lark);
+    QCOMPARE(bench.scan(), Reports({{false, 0x421B}}));
+    QCOMPARE(bench.scan(), Reports());
+    bench.backend.plug(lark);
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+}
+
+void TestCheckDevice::bootLoaderWinsOverAMouse()
+{
+    PresenceBench bench;
+    bench.backend.plugNew<VirtualCorvoMouse>(5);
+    bench.backend.plugNew<VirtualTovikBootLoader>(QStringLiteral("FALCON BOOTLOADER"));
+    QCOMPARE(bench.scan(), Reports({{true, 0x3000}}));
+}
+
+void TestCheckDevice::earlierKnownMouseWinsAndIsPromoted()
+{
+    PresenceBench bench;
+    auto lark = bench.backend.plugNew<VirtualCorvoMouse>(5);
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+    QCOMPARE(bench.check.knownProductIds(), QList<int>({0x3000, 0x421B, 0x4117, 0x4219, 0x421A, 0x1022, 0x421C}));
+
+    // Now the promoted lark comes before a plover plugged beside it.
+    bench.backend.plugNew<VirtualCorvoMouse>(2);
+    QCOMPARE(bench.scan(), Reports());
+    QCOMPARE(bench.check.foundProductId(), 0x421B);
+
+    PresenceBench fresh;
+    fresh.backend.plugNew<VirtualCorvoMouse>(5);
+    fresh.backend.plugNew<VirtualCorvoMouse>(2);
+    QCOMPARE(fresh.scan(), Reports({{true, 0x4117}}));
+}
+
+void TestCheckDevice::otherFamiliesAreCollectedButNotReported()
+{
+    PresenceBench bench;
+    bench.backend.plugNew<GenericVirtualDevice>(VendorIds::SupportedMice, 0x1804);
+    bench.backend.plugNew<GenericVirtualDevice>(VendorIds::SupportedMice, 0x4130);
+    bench.backend.plugNew<VirtualVarenMouse>(8);
+    bench.backend.plugNew<GenericVirtualDevice>(0x1111, 0x421B); // another vendor's id clash
+    QCOMPARE(bench.scan(), Reports());
+    // The Varen mouse shows once per collection.
+    QCOMPARE(bench.check.presentProductIds(), QList<int>({0x1804, 0x4130, 0x4122, 0x4122}));
+}
+
+void TestCheckDevice::changeOfMouseIsRemovalThenArrival()
+{
+    PresenceBench bench;
+    auto lark = bench.backend.plugNew<VirtualCorvoMouse>(5);
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+    bench.backend.unplug(lark);
+    bench.backend.plugNew<VirtualCorvoMouse>(3);
+    QCOMPARE(bench.scan(), Reports({{false, 0x421B}}));
+    QCOMPARE(bench.scan(), Reports({{true, 0x4219}}));
+    QCOMPARE(bench.scan(), Reports());
+}
+
+void TestCheckDevice::reloadReportsTheDeviceAgain()
+{
+    PresenceBench bench;
+    bench.backend.plugNew<VirtualCorvoMouse>(5);
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+    bench.check.slot_ReloadMouse();
+    QCOMPARE(bench.scan(), Reports({{false, 0}}));
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+}
+
+void TestCheckDevice::reloadWithNothingPluggedRepeatsTheRemoval()
+{
+    PresenceBench bench;
+    auto lark = bench.backend.plugNew<VirtualCorvoMouse>(5);
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+    bench.backend.unplug(lark);
+    QCOMPARE(bench.scan(), Reports({{false, 0x421B}}));
+    bench.check.slot_ReloadMouse();
+    QCOMPARE(bench.scan(), Reports({{false, 0}}));
+    QCOMPARE(bench.scan(), Reports({{false, 0}}));
+    bench.backend.plug(lark);
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+}
+
+void TestCheckDevice::bootLoaderModelFromItsProductString_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<int>("type");
+    QTest::newRow("kestrel") << "KESTREL BOOTLOADER" << 17;
+    QTest::newRow("petrel before falcon") << "FALCON PETREL" << 14;
+    QTest::newRow("gannet") << "GANNET" << 15;
+    QTest::newRow("merlin") << "MERLIN BL" << 16;
+    QTest::newRow("ibis") << "IBIS BOOT" << 10;
+    QTest::newRow("falcon") << "FALCON BOOTLOADER" << 9;
+    QTest::newRow("lower case is no model") << "kestrel bootloader" << 0;
+    QTest::newRow("no model word") << "SOME BOOTLOADER" << 0;
+    // Only the first 50 bytes of the UTF-16 string are looked at: 25 characters.
+    QTest::newRow("word past the buffer") << "BOOTLOADER FOR THE MODEL KESTREL" << 0;
+}
+
+void TestCheckDevice::bootLoaderModelFromItsProductString()
+{
+    QFETCH(QString, product);
+    QFETCH(int, type);
+    PresenceBench bench;
+    bench.backend.plugNew<VirtualTovikBootLoader>(product);
+    for (int scan = 0; scan < 2; ++scan) {
+        bench.boot.clear();
+        bench.scan();
+        QCOMPARE(bench.boot.size(), 1);
+        QCOMPARE(bench.boot.first().first().toInt(), type);
+    }
+}
+
+void TestCheckDevice::varenBootDeviceModelFromItsVersion_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("type");
+    QTest::newRow("egret") << 0x4118 << 13;
+    QTest::newRow("osprey") << 0x4122 << 8;
+    QTest::newRow("crane") << 0x4123 << 7;
+    QTest::newRow("stork") << 0x4124 << 12;
+    QTest::newRow("heron") << 0x4126 << 11;
+    QTest::newRow("unknown") << 0x4117 << 0;
+}
+
+void TestCheckDevice::varenBootDeviceModelFromItsVersion()
+{
+    QFETCH(int, version);
+    QFETCH(int, type);
+    PresenceBench bench;
+    bench.backend.plugNew<VirtualVarenBootDevice>(std::uint16_t(version));
+    QCOMPARE(bench.scan(), Reports({{true, 0x1022}}));
+    QCOMPARE(bench.boot.size(), 1);
+    QCOMPARE(bench.boot.first().first().toInt(), type);
+}
+
+void TestCheckDevice::unopenableInterfaceIsSkipped()
+{
+    PresenceBench bench;
+    auto lark = bench.backend.plugNew<VirtualCorvoMouse>(5);
+    lark->setFault(VirtualFault::FailOpen);
+    QCOMPARE(bench.scan(), Reports());
+    QVERIFY(bench.check.presentProductIds().isEmpty());
+    lark->clearFaults();
+    QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+}
+
+void TestCheckDevice::atMostOneScanTimer()
+{
+    CheckDevice check;
+    QCOMPARE(registeredTimerCount(&check), 1);
+    check.startTheTimer();
+    check.startTheTimer();
+    QCOMPARE(registeredTimerCount(&check), 1);
+    // So that stopping really pauses scanning.
+    check.stopTheTimer();
+    QCOMPARE(registeredTimerCount(&check), 0);
+    check.startTheTimer();
+    QCOMPARE(registeredTimerCount(&check), 1);
+    QCOMPARE(QAbstractEventDispatcher::instance()->registeredTimers(&check).first().interval,
+             CheckDevice::ScanPeriodMs);
+    QCOMPARE(QAbstractEventDispatcher::instance()->registeredTimers(&check).first().timerType, Qt::CoarseTimer);
+}
+
+void TestCheckDevice::loopTimerRequestsAreQueued()
+{
+    CheckDevice check;
+    check.stopLoopTimer();
+    QCOMPARE(registeredTimerCount(&check), 1); // not yet: the request travels as an event
+    QCoreApplication::processEvents();
+    QCOMPARE(registeredTimerCount(&check), 0);
+    check.startLoopTimer();
+    check.startLoopTimer();
+    QCoreApplication::processEvents();
+    QCOMPARE(registeredTimerCount(&check), 1);
+}
+
+QTEST_GUILESS_MAIN(TestCheckDevice)
+#include "tst_CheckDevice.moc"

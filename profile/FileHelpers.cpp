@@ -132,6 +132,13 @@ bool copyFileToDir(const QFileInfo &source, const QFileInfo &target, bool overwr
 bool copyDirectory(const QDir &source, const QDir &target, bool overwrite)
 {
     const QDir root(source.absolutePath());
+    // A target inside the source would be walked while it fills and never end.
+    const QString from = QDir::cleanPath(root.absolutePath()) + QLatin1Char('/');
+    const QString into = QDir::cleanPath(target.absolutePath()) + QLatin1Char('/');
+    if (into.startsWith(from)) {
+        qDebug() << "copyDirectory: target inside source" << target.absolutePath();
+        return false;
+    }
     bool ok = true;
     foreachFile(
         source,

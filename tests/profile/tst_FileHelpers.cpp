@@ -48,6 +48,7 @@ private slots:
     void copyFileToDirRules();
     void copyDirectoryRecreatesTreeWithFilesOnly();
     void copyDirectoryDoesNotFollowLinks();
+    void copyDirectoryRefusesTargetInsideSource();
 
     void removeDirectoryOfMissingFolderIsTrue();
     void removeDirectoryLeavesHiddenFile();
@@ -208,6 +209,17 @@ void TestFileHelpers::copyDirectoryDoesNotFollowLinks()
     QVERIFY(QFileInfo::exists(app.filePath("dst/own.txt")));
     QVERIFY(!QFileInfo::exists(app.filePath("dst/linkdir")));
     QVERIFY(!QFileInfo::exists(app.filePath("dst/linkfile.txt")));
+}
+
+void TestFileHelpers::copyDirectoryRefusesTargetInsideSource()
+{
+    AppDirFixture app;
+    QVERIFY(writeRaw(app.filePath("src/a.txt"), "a"));
+    QVERIFY(!copyDirectory(QDir(app.filePath("src")), QDir(app.filePath("src/copy")), false));
+    QVERIFY(!QFileInfo::exists(app.filePath("src/copy")));
+    // A sibling whose name only starts like the source is fine.
+    QVERIFY(copyDirectory(QDir(app.filePath("src")), QDir(app.filePath("src1")), false));
+    QCOMPARE(readRaw(app.filePath("src1/a.txt")), QByteArray("a"));
 }
 
 void TestFileHelpers::removeDirectoryOfMissingFolderIsTrue()

@@ -6,8 +6,8 @@ The PNG files are committed; run this again only when a picture changes.
 """
 import math
 import os
-import struct
-import zlib
+
+from pngdraw import sd_segment, write_png as write_png_bytes
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
@@ -23,22 +23,8 @@ WARN = (232, 88, 72)
 
 def write_png(name, w, h, pixels):
     """pixels: list of rows, each a list of (r, g, b, a) floats in 0..1 (straight alpha)."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((clamp8(r), clamp8(g), clamp8(b), clamp8(a)))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(os.path.join(OUT, name), "wb") as f:
-        f.write(png)
+    rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]
+    write_png_bytes(os.path.join(OUT, name), w, h, rows)
 
 
 def clamp8(v):
@@ -71,12 +57,6 @@ def sd_round_rect(x, y, cx, cy, hw, hh, r):
     qx = abs(x - cx) - hw + r
     qy = abs(y - cy) - hh + r
     return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-
-def sd_segment(x, y, ax, ay, bx, by):
-    px, py, dx, dy = x - ax, y - ay, bx - ax, by - ay
-    t = max(0.0, min(1.0, (px * dx + py * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - dx * t, py - dy * t)
 
 
 def render(w, h, shade, ss=3):

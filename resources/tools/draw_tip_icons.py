@@ -6,37 +6,12 @@ The PNG files are committed; run this again only when an icon changes.
 """
 import math
 import os
-import struct
-import zlib
+
+from pngdraw import sd_segment, write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures", "tips")
 SIZE = 60  # drawn at twice the 30 px label for sharp scaling
 SS = 4     # supersampling per axis
-
-
-def write_png(path, w, h, rgba_rows):
-    raw = bytearray()
-    for row in rgba_rows:
-        raw.append(0)
-        for px in row:
-            raw += bytes(px)
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def seg_dist(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
 
 
 def icon(ring, strokes, dots=()):
@@ -53,7 +28,7 @@ def icon(ring, strokes, dots=()):
                     r = math.hypot(u - 0.5, v - 0.5)
                     if r <= 0.47:
                         cov_ring += 1
-                        if any(seg_dist(u, v, *s) <= 0.055 for s in strokes) or any(
+                        if any(sd_segment(u, v, *s) <= 0.055 for s in strokes) or any(
                             math.hypot(u - dx, v - dy) <= dr for dx, dy, dr in dots
                         ):
                             cov_mark += 1

@@ -1,6 +1,5 @@
 #include "cloud/KAddSharedDownloadCount.h"
 
-#include "cloud/ServiceReply.h"
 #include "platform/ServiceSettings.h"
 
 #include <QJsonDocument>
@@ -20,18 +19,14 @@ void KAddSharedDownloadCount::addDownloadCount(int shareId, Callback callback)
 
 void KAddSharedDownloadCount::requestFinished(QNetworkReply *reply, QByteArray body, int statusCode)
 {
-    Callback callback = std::move(m_callback);
-    m_callback = nullptr;
+    Callback callback = KHttp::takeCallback(m_callback);
     if (!callback)
         return;
     const int shareId = m_shareId;
-    if (!replyHasError(reply)) {
-        QJsonParseError error;
-        const QJsonObject obj = QJsonDocument::fromJson(body, &error).object();
-        if (error.error == QJsonParseError::NoError && ServiceReply::hasMsg(obj)) {
-            callback(statusCode == 200, obj.value(QStringLiteral("msg")).toString(), shareId);
-            return;
-        }
+    QJsonObject obj;
+    if (replyWithMsg(reply, body, obj)) {
+        callback(statusCode == 200, obj.value(QStringLiteral("msg")).toString(), shareId);
+        return;
     }
     callback(false, QString(), shareId);
 }

@@ -1,8 +1,10 @@
 #include "cloud/KBaseAPI.h"
 
+#include "cloud/ServiceReply.h"
 #include "platform/ServiceUrl.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QTimer>
 #include <QUrl>
 
@@ -98,6 +100,15 @@ KBaseHttpController::KBaseHttpController()
     : KBaseAPI(nullptr)
 {
     setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+}
+
+bool KBaseHttpController::replyWithMsg(const QNetworkReply *reply, const QByteArray &body, QJsonObject &obj)
+{
+    if (replyHasError(reply))
+        return false;
+    QJsonParseError error;
+    obj = QJsonDocument::fromJson(body, &error).object();
+    return error.error == QJsonParseError::NoError && ServiceReply::hasMsg(obj);
 }
 
 } // namespace KHttp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -9,6 +10,16 @@
 #include <QVariant>
 
 namespace KHttp {
+
+// Hands out a kept callback and leaves the member empty, so that the callback may start the
+// object's next request.
+template <typename Callback>
+Callback takeCallback(Callback &kept)
+{
+    Callback callback = std::move(kept);
+    kept = nullptr;
+    return callback;
+}
 
 // One request at a time per object; every finished reply goes to the subclass's
 // requestFinished() and is released afterwards.
@@ -62,6 +73,11 @@ class KBaseHttpController : public KBaseAPI
     Q_OBJECT
 public:
     KBaseHttpController();
+
+protected:
+    // True when the reply came without a network error and its body is a JSON object with
+    // a text "msg"; that object is then in `obj`.
+    static bool replyWithMsg(const QNetworkReply *reply, const QByteArray &body, QJsonObject &obj);
 };
 
 } // namespace KHttp

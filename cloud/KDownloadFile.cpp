@@ -17,8 +17,7 @@ void KDownloadFile::downloadFile(TransferModel model, Callback callback, QString
 
 void KDownloadFile::requestFinished(QNetworkReply *reply, QByteArray body, int statusCode)
 {
-    Callback callback = std::move(m_callback);
-    m_callback = nullptr;
+    Callback callback = KHttp::takeCallback(m_callback);
     if (!callback)
         return;
     const TransferModel model = m_model;

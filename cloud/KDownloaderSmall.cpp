@@ -19,8 +19,7 @@ void KDownloaderSmall::download(const QString &url, const QString &name, Callbac
 void KDownloaderSmall::requestFinished(QNetworkReply *reply, QByteArray body, int statusCode)
 {
     // Taken out first: the callback may start the next download on this object.
-    Callback callback = std::move(m_callback);
-    m_callback = nullptr;
+    Callback callback = takeCallback(m_callback);
     if (!callback)
         return;
     if (replyHasError(reply))

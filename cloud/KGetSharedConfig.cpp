@@ -44,8 +44,7 @@ void KGetSharedConfig::requestFinished(QNetworkReply *reply, QByteArray body, in
 {
     Q_UNUSED(reply);
     Q_UNUSED(statusCode);
-    Callback callback = std::move(m_callback);
-    m_callback = nullptr;
+    Callback callback = KHttp::takeCallback(m_callback);
     if (!callback)
         return;
 

@@ -19,18 +19,14 @@ void KSetSharedConfig::setSharedConfig(TransferModel model, Callback callback)
 
 void KSetSharedConfig::requestFinished(QNetworkReply *reply, QByteArray body, int statusCode)
 {
-    Callback callback = std::move(m_callback);
-    m_callback = nullptr;
+    Callback callback = KHttp::takeCallback(m_callback);
     if (!callback)
         return;
-    if (!replyHasError(reply)) {
-        QJsonParseError error;
-        const QJsonObject obj = QJsonDocument::fromJson(body, &error).object();
-        if (error.error == QJsonParseError::NoError && ServiceReply::hasMsg(obj)) {
-            const bool ok = statusCode == 200 && ServiceReply::codeIsZero(obj);
-            callback(ok, obj.value(QStringLiteral("msg")).toString());
-            return;
-        }
+    QJsonObject obj;
+    if (replyWithMsg(reply, body, obj)) {
+        const bool ok = statusCode == 200 && ServiceReply::codeIsZero(obj);
+        callback(ok, obj.value(QStringLiteral("msg")).toString());
+        return;
     }
     callback(false, QString());
 }

@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QHttpMultiPart>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QUrl>
@@ -57,27 +56,23 @@ void KUploadFile::requestFinished(QNetworkReply *reply, QByteArray body, int sta
     if (m_file)
         m_file->close();
     m_file.reset();
-    Callback callback = std::move(m_callback);
-    m_callback = nullptr;
+    Callback callback = KHttp::takeCallback(m_callback);
     const QString localPath = m_localPath;
     if (!callback)
         return;
-    if (!replyHasError(reply)) {
-        QJsonParseError error;
-        const QJsonObject obj = QJsonDocument::fromJson(body, &error).object();
-        if (error.error == QJsonParseError::NoError && ServiceReply::hasMsg(obj)) {
-            const QString msg = obj.value(QStringLiteral("msg")).toString();
-            const QJsonObject data = obj.value(QStringLiteral("data")).toObject();
-            const QString filePath = data.value(QStringLiteral("filePath")).toString();
-            // Without the stored file's path the upload is of no use to the caller, who would
-            // publish an item pointing nowhere.
-            if (statusCode == 200 && ServiceReply::codeIsZero(obj) && !filePath.isEmpty()) {
-                callback(true, msg, filePath, data.value(QStringLiteral("fileSize")).toString(), localPath);
-            } else {
-                callback(false, msg, QString(), QString(), QString());
-            }
-            return;
+    QJsonObject obj;
+    if (replyWithMsg(reply, body, obj)) {
+        const QString msg = obj.value(QStringLiteral("msg")).toString();
+        const QJsonObject data = obj.value(QStringLiteral("data")).toObject();
+        const QString filePath = data.value(QStringLiteral("filePath")).toString();
+        // Without the stored file's path the upload is of no use to the caller, who would
+        // publish an item pointing nowhere.
+        if (statusCode == 200 && ServiceReply::codeIsZero(obj) && !filePath.isEmpty()) {
+            callback(true, msg, filePath, data.value(QStringLiteral("fileSize")).toString(), localPath);
+        } else {
+            callback(false, msg, QString(), QString(), QString());
         }
+        return;
     }
     callback(false, QString(), QString(), QString(), QString());
 }

@@ -53,16 +53,14 @@ void KWebImage::loadImage(const QString &url, Callback callback)
     const QString name = ServiceUrl::safeFileNameFromUrl(url);
     if (name.isEmpty() || !ServiceUrl::isWebUrl(url)) {
         qWarning() << "KWebImage: refused picture address" << url;
-        Callback failed = std::move(m_callback);
-        m_callback = nullptr;
+        Callback failed = KHttp::takeCallback(m_callback);
         QTimer::singleShot(0, this, [failed, url] { failed(false, url, QString()); });
         return;
     }
 
     const QString path = m_cacheFolder + QLatin1Char('/') + name;
     if (isFresh(path)) {
-        Callback done = std::move(m_callback);
-        m_callback = nullptr;
+        Callback done = KHttp::takeCallback(m_callback);
         done(true, url, QFileInfo(path).absoluteFilePath());
         return;
     }
@@ -75,8 +73,7 @@ void KWebImage::loadImage(const QString &url, Callback callback)
 
 void KWebImage::downloaded(bool ok, const QString &message, const QString &name, const QByteArray &data)
 {
-    Callback callback = std::move(m_callback);
-    m_callback = nullptr;
+    Callback callback = KHttp::takeCallback(m_callback);
     const QString url = m_url;
     if (!callback)
         return;

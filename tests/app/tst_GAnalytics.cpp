@@ -1,7 +1,7 @@
 #include "app/analytics/GAnalytics.h"
 #include "app/analytics/GAnalyticsPrivate.h"
 #include "app/analytics/GoogleAnalyticsAdaptor.h"
-#include "common/ServiceFixture.h"
+#include "common/ServiceTestCase.h"
 #include "profile/OperateToken.h"
 
 #include <QSettings>
@@ -44,7 +44,7 @@ QString value(const Items &items, const QString &key, const QString &absent = "<
 
 } // namespace
 
-class tst_GAnalytics : public QObject
+class tst_GAnalytics : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -57,8 +57,7 @@ private slots:
 
     void init()
     {
-        m_fx.reset(new ServiceFixture);
-        QVERIFY(m_fx->isValid());
+        ServiceTestCase::init();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_fx->appDir().filePath("xdg")));
         m_fx->server().setReply("/collect", Reply::raw(200, QByteArray()));
     }
@@ -66,7 +65,7 @@ private slots:
     void cleanup()
     {
         qunsetenv("XDG_CONFIG_HOME");
-        m_fx.reset();
+        ServiceTestCase::cleanup();
     }
 
     void identityFileCreatedOnceAndReused()
@@ -323,9 +322,6 @@ private slots:
         QCOMPARE(page.queryItemValue("cd"), QString("Title"));
         QCOMPARE(GAnalytics::instance(), GAnalytics::instance());
     }
-
-private:
-    QScopedPointer<ServiceFixture> m_fx;
 };
 
 QTEST_MAIN(tst_GAnalytics)

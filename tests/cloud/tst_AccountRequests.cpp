@@ -1,6 +1,6 @@
 #include "cloud/FileDownloader.h"
 #include "cloud/LastVersion.h"
-#include "common/ServiceFixture.h"
+#include "common/ServiceTestCase.h"
 #include "profile/OperateToken.h"
 
 #include <QSignalSpy>
@@ -8,18 +8,11 @@
 
 using Reply = TestHttpServer::Reply;
 
-class tst_AccountRequests : public QObject
+class tst_AccountRequests : public ServiceTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_fx.reset(new ServiceFixture);
-        QVERIFY(m_fx->isValid());
-    }
-    void cleanup() { m_fx.reset(); }
-
     void requestPathsByIndex()
     {
         const QStringList expected = {"/v1/user/login", "/v1/user/register", "/v1/user/updatePassword",
@@ -143,9 +136,6 @@ private slots:
         QVERIFY(downloader.getDownloadedData().isEmpty());
         QCOMPARE(m_fx->server().requestCount(), 0);
     }
-
-private:
-    QScopedPointer<ServiceFixture> m_fx;
 };
 
 QTEST_GUILESS_MAIN(tst_AccountRequests)

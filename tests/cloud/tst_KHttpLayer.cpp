@@ -1,6 +1,6 @@
 #include "cloud/KBaseAPI.h"
 #include "cloud/KDownloaderSmall.h"
-#include "common/ServiceFixture.h"
+#include "common/ServiceTestCase.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -47,14 +47,11 @@ KHttp::KDownloaderSmall::Callback recordInto(DownloadResult &r)
 
 } // namespace
 
-class tst_KHttpLayer : public QObject
+class tst_KHttpLayer : public ServiceTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init() { m_fx.reset(new ServiceFixture); QVERIFY(m_fx->isValid()); }
-    void cleanup() { m_fx.reset(); }
-
     void secondCallWhileBusyIsDropped()
     {
         TestHttpServer &server = m_fx->server();
@@ -199,9 +196,6 @@ private slots:
         QCOMPARE(m_fx->server().lastRequest().header("Content-Type"), QByteArray("application/json"));
         QVERIFY(controller.parent() == nullptr);
     }
-
-private:
-    QScopedPointer<ServiceFixture> m_fx;
 };
 
 QTEST_GUILESS_MAIN(tst_KHttpLayer)

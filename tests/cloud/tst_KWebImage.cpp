@@ -1,5 +1,5 @@
 #include "cloud/KWebImage.h"
-#include "common/ServiceFixture.h"
+#include "common/ServiceTestCase.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -38,15 +38,14 @@ KWebImage::Callback recordInto(Load &l)
 
 } // namespace
 
-class tst_KWebImage : public QObject
+class tst_KWebImage : public ServiceTestCase
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_fx.reset(new ServiceFixture);
-        QVERIFY(m_fx->isValid());
+        ServiceTestCase::init();
         m_tmp.reset(new QTemporaryDir);
         qputenv("TMPDIR", QFile::encodeName(m_tmp->path()));
         QCoreApplication::setApplicationName("CorvoDriver");
@@ -55,7 +54,7 @@ private slots:
     {
         qunsetenv("TMPDIR");
         m_tmp.reset();
-        m_fx.reset();
+        ServiceTestCase::cleanup();
     }
 
     void cacheFolderUnderTemporaryLocation()
@@ -198,7 +197,6 @@ private slots:
     }
 
 private:
-    QScopedPointer<ServiceFixture> m_fx;
     QScopedPointer<QTemporaryDir> m_tmp;
 };
 

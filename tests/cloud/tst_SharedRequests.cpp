@@ -3,7 +3,7 @@
 #include "cloud/KGetSharedConfig.h"
 #include "cloud/KSetSharedConfig.h"
 #include "cloud/KUploadFile.h"
-#include "common/ServiceFixture.h"
+#include "common/ServiceTestCase.h"
 #include "profile/OperateToken.h"
 
 #include <QJsonArray>
@@ -51,18 +51,11 @@ Reply badReply(const QString &name)
 
 } // namespace
 
-class tst_SharedRequests : public QObject
+class tst_SharedRequests : public ServiceTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_fx.reset(new ServiceFixture);
-        QVERIFY(m_fx->isValid());
-    }
-    void cleanup() { m_fx.reset(); }
-
     void listQuery_data()
     {
         QTest::addColumn<int>("shareType");
@@ -448,9 +441,6 @@ private slots:
         QCOMPARE(secondCalls, 0);
         QCOMPARE(m_fx->server().requestCount(), 0);
     }
-
-private:
-    QScopedPointer<ServiceFixture> m_fx;
 };
 
 QTEST_GUILESS_MAIN(tst_SharedRequests)

@@ -21,44 +21,39 @@ GAnalytics *GAnalytics::instance()
     return single;
 }
 
-GAnalytics::LogLevel GAnalytics::logLevel() const { return d->logLevel; }
+namespace {
 
-void GAnalytics::setLogLevel(LogLevel level)
+// Stores a property value and announces it, unless it is unchanged.
+template <typename T>
+void assign(GAnalytics *ga, T &member, const T &value, void (GAnalytics::*changed)())
 {
-    if (d->logLevel == level)
+    if (member == value)
         return;
-    d->logLevel = level;
-    emit logLevelChanged();
+    member = value;
+    emit (ga->*changed)();
 }
 
-QString GAnalytics::viewportSize() const { return d->viewportSize; }
+} // namespace
 
+GAnalytics::LogLevel GAnalytics::logLevel() const { return d->logLevel; }
+void GAnalytics::setLogLevel(LogLevel level) { assign(this, d->logLevel, level, &GAnalytics::logLevelChanged); }
+
+QString GAnalytics::viewportSize() const { return d->viewportSize; }
 void GAnalytics::setViewportSize(const QString &size)
 {
-    if (d->viewportSize == size)
-        return;
-    d->viewportSize = size;
-    emit viewportSizeChanged();
+    assign(this, d->viewportSize, size, &GAnalytics::viewportSizeChanged);
 }
 
 QString GAnalytics::language() const { return d->language; }
-
 void GAnalytics::setLanguage(const QString &language)
 {
-    if (d->language == language)
-        return;
-    d->language = language;
-    emit languageChanged();
+    assign(this, d->language, language, &GAnalytics::languageChanged);
 }
 
 QString GAnalytics::trackingID() const { return d->trackingID; }
-
 void GAnalytics::setTrackingID(const QString &id)
 {
-    if (d->trackingID == id)
-        return;
-    d->trackingID = id;
-    emit trackingIDChanged();
+    assign(this, d->trackingID, id, &GAnalytics::trackingIDChanged);
 }
 
 QString GAnalytics::userID()

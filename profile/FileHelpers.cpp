@@ -1,11 +1,16 @@
 #include "profile/FileHelpers.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QIcon>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +23,29 @@ QString parentOf(const QString &path)
 // Entries inside a walked tree: symbolic links are left out so a walk never leaves the tree.
 constexpr QDir::Filters WalkFiles = QDir::Files | QDir::NoSymLinks;
 constexpr QDir::Filters WalkDirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+
+// Oldest first, as QDir::Time | QDir::Reversed orders them (equal times by name, descending),
+// but each modification time is read and converted once instead of in every comparison,
+// which made a folder of a thousand configurations slow to list.
+QFileInfoList oldestFirst(const QDir &dir, QDir::Filters filters)
+{
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral("*")}, filters, QDir::Unsorted);
+    std::vector<std::pair<qint64, QFileInfo>> keyed;
+    keyed.reserve(size_t(entries.size()));
+    for (const QFileInfo &entry : entries)
+        keyed.emplace_back(entry.lastModified().toMSecsSinceEpoch(), entry);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.second.fileName().compare(b.second.fileName()) > 0;
+    });
+    QFileInfoList sorted;
+    sorted.reserve(int(keyed.size()));
+    for (const auto &item : keyed)
+        sorted.append(item.second);
+    return sorted;
+}
 
 } // namespace
 
@@ -183,8 +211,7 @@ bool renameFileOrDir(const QString &path, const QString &newName)
 bool foreachFile(const QDir &dir, const FileVisitor &callback, bool recursive)
 {
     qDebug() << dir.absolutePath();
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*")}, WalkFiles, QDir::Time | QDir::Reversed);
+    const QFileInfoList files = oldestFirst(dir, WalkFiles);
     for (const QFileInfo &file : files) {
         bool goOn = true;
         callback(file, goOn);
@@ -203,8 +230,7 @@ bool foreachFile(const QDir &dir, const FileVisitor &callback, bool recursive)
 
 bool foreachDirectory(const QDir &dir, const DirVisitor &callback, bool recursive)
 {
-    const QFileInfoList subDirs =
-        dir.entryInfoList({QStringLiteral("*")}, WalkDirs, QDir::Time | QDir::Reversed);
+    const QFileInfoList subDirs = oldestFirst(dir, WalkDirs);
     for (const QFileInfo &sub : subDirs) {
         bool goOn = true;
         callback(QDir(sub.absoluteFilePath()), goOn);

@@ -59,6 +59,7 @@ private slots:
     void renameKeepsItemInFolder();
 
     void foreachFileOrderAndStop();
+    void foreachFileOrderMatchesTimeSortWithTies();
     void foreachFileRecursiveSkipsLinksAndHidden();
     void foreachDirectoryOrderAndStop();
 
@@ -321,6 +322,26 @@ void TestFileHelpers::foreachFileOrderAndStop()
                          },
                          true));
     QCOMPARE(calls, 2);
+}
+
+void TestFileHelpers::foreachFileOrderMatchesTimeSortWithTies()
+{
+    // Files written in the same second (a batch of new configurations) keep the order a
+    // time-sorted directory listing gives them.
+    AppDirFixture app;
+    const QDateTime same = QDateTime::currentDateTime().addDays(-2);
+    const QStringList names = {"Config1.json", "Config10.json", "Config2.json", "b.json",
+                               "A.json", "Config3.json"};
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(writeRaw(app.filePath("t/" + names[i]), "{}"));
+        setModified(app.filePath("t/" + names[i]), i == 4 ? same.addSecs(-5) : same);
+    }
+    const QDir dir(app.filePath("t"));
+    QList<QFileInfo> seen;
+    foreachFile(dir, [&](const QFileInfo &file, bool &) { seen << file; }, false);
+    QCOMPARE(namesOf(dir, seen),
+             dir.entryList(QDir::Files, QDir::Time | QDir::Reversed));
+    QCOMPARE(namesOf(dir, seen).first(), QStringLiteral("A.json"));
 }
 
 void TestFileHelpers::foreachFileRecursiveSkipsLinksAndHidden()

@@ -1,0 +1,108 @@
+// Figures for the configuration files: one file read and written, and a model folder
+// holding 998 configurations walked and named. Runs in a temporary application directory.
+#include "platform/AppDir.h"
+#include "profile/JsonHandle.h"
+#include "profile/MouseType.h"
+#include "profile/PathHelpers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Type = MouseType_Heron;
+
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+MouseCommonStruct sampleRecord()
+{
+    MouseCommonStruct r;
+    r.reportRate = 3;
+    r.dpi.number = 7;
+    for (int i = 0; i < 7; ++i)
+        r.dpi.value[i] = std::int16_t(400 * (i + 1));
+    r.buttons.entry[1] = MouseButtonParameter{2, 65, 3, 0};
+    return r;
+}
+
+void report(const char *what, int rounds, const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i)
+        work();
+    const double totalMs = timer.nsecsElapsed() / 1e6;
+    std::printf("%-48s %6d x  %9.3f ms each  %9.1f ms total\n", what, rounds, totalMs / rounds,
+                totalMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quiet);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    AppDir::setPathForTesting(dir.path());
+
+    const MouseCommonStruct record = sampleRecord();
+    JsonHandle::setMouseCommonStruct(record, Type, 1);
+    MacroCommonStruct macro;
+    macro.name = QStringLiteral("bench");
+    for (int i = 0; i < 50; ++i)
+        macro.items.append(MacroItem{3, -1, 65, 10, -1, -1, i % 2, QStringLiteral("A")});
+    JsonHandle::setMacroCommonStruct(1, LeftKey, macro, Type);
+    std::printf("configuration file: %lld bytes\n",
+                QFileInfo(currentConfigJsonFilePath(Type, 1)).size());
+
+    report("read profile (getMouseCommonStruct)", 2000,
+           [] { JsonHandle::getMouseCommonStruct(Type, 1); });
+    report("write profile (setMouseCommonStruct)", 500,
+           [&] { JsonHandle::setMouseCommonStruct(record, Type, 1); });
+    report("write macro of a button (setMacroCommonStruct)", 500,
+           [&] { JsonHandle::setMacroCommonStruct(1, LeftKey, macro, Type); });
+
+    QElapsedTimer fill;
+    fill.start();
+    for (int id = 1; id <= 998; ++id) {
+        JsonHandle::setMouseCommonStruct(record, Type, id);
+        ensureConfigName(QFileInfo(currentConfigJsonFilePath(Type, id)));
+    }
+    std::printf("filled a model folder with 998 configurations in %.1f ms\n",
+                fill.nsecsElapsed() / 1e6);
+
+    int files = 0;
+    report("list 998 configurations (folder walk)", 20, [&] {
+        files = 0;
+        foreachConfigFolderByType(
+            Type, [&](const QFileInfo &, bool &) { ++files; }, QStringLiteral("AFile/ConfigJsonFile"));
+    });
+    QStringList names;
+    report("list 998 configuration names (walk + read)", 5, [&] {
+        names.clear();
+        foreachConfigFolderByType(
+            Type,
+            [&](const QFileInfo &file, bool &) {
+                names << JsonHandle::readJsonObject(file.absoluteFilePath())
+                             .value(QStringLiteral("configName"))
+                             .toString();
+            },
+            QStringLiteral("AFile/ConfigJsonFile"));
+    });
+    std::printf("walk saw %d files, %d names\n", files, int(names.size()));
+    report("start-up repair with 998 named configurations", 3,
+           [] { checkConfigNamesOfMouseType(Type); });
+
+    AppDir::setPathForTesting(QString());
+    return 0;
+}

@@ -343,7 +343,7 @@ void MouseConfigControl::onConfigDownloaded(bool ok, const QString &message,
     // The file is later written into the mouse: only a JSON object of a size we would
     // upload ourselves is taken.
     QJsonObject object;
-    if (!ok || !isStorableJsonBody(data, &object)) {
+    if (!ok || !isStorableConfigBody(data, &object)) {
         debugLog(QStringLiteral("error : 下载配置失败 ") + message);
         showStoreFailTip(QStringLiteral("下载配置失败!"));
         return;

@@ -167,7 +167,7 @@ void MouseMacroControl::onMacroDownloaded(bool ok, const QString &message,
 {
     // A macro file is a JSON object; an error page or a runaway body is not one.
     const QString name = ServiceUrl::safeFileNameFromUrl(item.fileUrl);
-    if (!ok || name.isEmpty() || !isStorableJsonBody(data)) {
+    if (!ok || name.isEmpty() || !isStorableMacroBody(data)) {
         debugLog(QStringLiteral("下载文件失败 ") + message);
         showStoreFailTip(QStringLiteral("下载文件失败"));
         return;

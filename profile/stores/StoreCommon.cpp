@@ -119,3 +119,28 @@ bool isStorableJsonBody(const QByteArray &body, QJsonObject *object)
         *object = doc.object();
     return true;
 }
+
+bool isStorableConfigBody(const QByteArray &body, QJsonObject *object)
+{
+    QJsonObject read;
+    if (!isStorableJsonBody(body, &read))
+        return false;
+    const bool hasProfile = read.value(QStringLiteral("MouseDataOfGamingModeV3")).isObject()
+                            || read.value(QStringLiteral("MouseDataOfGamingMode")).isObject();
+    const QJsonValue name = read.value(QStringLiteral("configName"));
+    if (!hasProfile || !(name.isUndefined() || name.isString()))
+        return false;
+    if (object)
+        *object = read;
+    return true;
+}
+
+bool isStorableMacroBody(const QByteArray &body)
+{
+    QJsonObject read;
+    if (!isStorableJsonBody(body, &read))
+        return false;
+    const QJsonValue name = read.value(QStringLiteral("Name"));
+    const QJsonValue events = read.value(QStringLiteral("Macro"));
+    return (name.isUndefined() || name.isString()) && (events.isUndefined() || events.isArray());
+}

@@ -328,6 +328,8 @@ void MouseConfigControl::downloadSharedConfig(TransferModel item, const QString 
         showStoreFailTip(QStringLiteral("下载配置失败!"));
         return;
     }
+    // While a download is on its way the request object refuses a new one whole (and never
+    // answers it); the running download keeps its item and name.
     m_downloadFile->downloadFile(
         item,
         [this](bool ok, QString message, TransferModel model, QByteArray data, QString extra) {

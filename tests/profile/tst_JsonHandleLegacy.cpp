@@ -7,9 +7,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-// The expected default records below were produced from the published byte tables by a
-// separate route (full rows for every model rather than differences from one model), so a
-// mistyped byte in either shows up here.
+// The default records are written out here in full for every model, while the code keeps one
+// model's record plus the bytes in which the others differ: a mistyped byte in either shows.
 
 namespace {
 

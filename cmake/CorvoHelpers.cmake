@@ -1,12 +1,16 @@
-# corvo_add_library(name [LIBS ...])
-# A subsystem library made of every source under its folder.
+# corvo_add_library(name [EXCLUDE regex ...] [LIBS ...])
+# A subsystem library made of every source under its folder; sources whose path matches an
+# EXCLUDE regex are left to another target (a sub-folder that is a library of its own).
 function(corvo_add_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   # Program entry points are added by the folder's own add_executable.
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${pattern}")
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "cloud/TransferModel.h"
+#include "platform/WinTypes.h"
+#include "profile/MouseType.h"
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+class KDownloadFile;
+class KSetSharedConfig;
+class KUploadFile;
+
+// The numbered configurations of the connected mouse model: ids and default names, the
+// default configuration, the selection kept in the model's "MouseSetting.ini", and sharing
+// configurations through the cloud service.
+//
+// Threads: the GUI thread and the device thread both call the store. Its state, its settings
+// object and every configuration file it reads or writes are guarded by one recursive lock,
+// JsonHandle::fileMutex(), the lock every configuration file operation already takes; with a
+// single lock no lock order can be inverted. Signals are emitted after the lock is released.
+// Request callbacks arrive on the GUI thread, where the store was created.
+class MouseConfigControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    static MouseConfigControl *instance();
+    ~MouseConfigControl() override;
+
+    void setMouseType(MouseType type);
+    MouseType getMouseType() const;
+    void setMousePid(USHORT pid);
+    USHORT getMousePid() const;
+    void setLoginState(bool loggedIn);
+    bool getLoginState() const;
+    int getSelectConfigId() const;
+    void setSelectConfigId(int id);
+    int getSelectConfigIdFromIni() const;
+
+    void updateSettingPath();
+    TransferModel addConfig();
+    TransferModel createConfig(const QString &name, bool showTip);
+    bool renameConfig(int id, const QString &name);
+    bool deleteConfig(int id, bool force);
+    bool deleteConfigByName(const QString &name, bool force);
+    void selectConfigById(int id, bool writeToMouse);
+    void selectConfigFromIni(bool fallbackToDefault, bool writeToMouse);
+    void selectDefaultConfig();
+    void downloadSharedConfig(TransferModel item, const QString &newName);
+    void uploadSharedConfig(TransferModel item);
+
+    // Sharing-center dialogs; each returns whether a dialog was shown.
+    bool shareConfig(TransferModel item);
+    bool shareSmartConfig(TransferModel item);
+    bool showSmartConfigInfo(TransferModel item);
+    bool showSharedConfigInfo(TransferModel item);
+
+    // Test-only: time after which a silent service counts as a failed request.
+    void setRequestTimeoutForTesting(int msec);
+
+signals:
+    void sig_configFileChange();
+    void sig_selectConfigByModel(TransferModel model, bool writeToMouse);
+    void sig_jumpToLogin();
+
+private:
+    MouseConfigControl();
+
+    void onConfigDownloaded(bool ok, const QString &message, const TransferModel &item,
+                            const QByteArray &data, const QString &newName);
+    void onConfigUploaded(const TransferModel &item, bool ok, const QString &message,
+                          const QString &filePath, const QString &localPath);
+    void onShareResult(bool ok, const QString &message);
+
+    MouseType m_mouseType = MouseType_None;
+    int m_selectConfigId = -1;
+    USHORT m_pid = 0;
+    std::unique_ptr<KSetSharedConfig> m_setSharedConfig;
+    std::unique_ptr<KUploadFile> m_uploadFile;
+    std::unique_ptr<KDownloadFile> m_downloadFile;
+    TransferModel m_shareModel;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_loggedIn = false;
+};

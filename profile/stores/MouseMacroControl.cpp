@@ -1,0 +1,231 @@
+#include "profile/stores/MouseMacroControl.h"
+
+#include "cloud/KDownloadFile.h"
+#include "cloud/KSetSharedConfig.h"
+#include "cloud/KUploadFile.h"
+#include "platform/ServiceUrl.h"
+#include "profile/DebugLog.h"
+#include "profile/FileHelpers.h"
+#include "profile/JsonHandle.h"
+#include "profile/MouseType.h"
+#include "profile/PathHelpers.h"
+#include "profile/stores/MouseConfigControl.h"
+#include "profile/stores/StoreCommon.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+
+namespace {
+
+const QString DefaultMacroFolder = QStringLiteral("默认文件夹");
+
+MouseMacroControl *s_instance = nullptr;
+
+// First of the candidate names that is free; empty when every one is taken, so that no
+// existing macro is ever replaced.
+QString freeMacroPath(const QString &basePath)
+{
+    auto taken = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    if (!taken(basePath))
+        return basePath;
+    for (int n = 2; n <= MouseMacroControl::MaxNameNumber; ++n) {
+        const QString candidate = basePath + QString::number(n);
+        if (!taken(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+// The macro store runs on the GUI thread only, so the first caller makes it.
+MouseMacroControl *MouseMacroControl::instance()
+{
+    if (!s_instance) {
+        s_instance = new MouseMacroControl;
+        qAddPostRoutine([] {
+            delete s_instance;
+            s_instance = nullptr;
+        });
+    }
+    return s_instance;
+}
+
+MouseMacroControl::MouseMacroControl()
+    : QObject(nullptr)
+    , m_setSharedConfig(std::make_unique<KSetSharedConfig>())
+    , m_uploadFile(std::make_unique<KUploadFile>())
+    , m_downloadFile(std::make_unique<KDownloadFile>())
+{
+}
+
+MouseMacroControl::~MouseMacroControl() = default;
+
+void MouseMacroControl::setRequestTimeoutForTesting(int msec)
+{
+    m_setSharedConfig->setTransferTimeout(msec);
+    m_uploadFile->setTransferTimeout(msec);
+    m_downloadFile->setTransferTimeout(msec);
+}
+
+void MouseMacroControl::shareMacroFile(const QString &path)
+{
+    TransferModel item;
+    item.deviceName = getMouseModelName(MouseConfigControl::instance()->getMouseType());
+    item.shareType = 2;
+    item.configName = getMacroName(path);
+    item.localFileUrl = path;
+    showMacroShareDialog(item);
+}
+
+bool MouseMacroControl::showMacroShareDialog(TransferModel item)
+{
+    MouseConfigControl *configs = MouseConfigControl::instance();
+    if (!configs->getLoginState()) {
+        emit configs->sig_jumpToLogin();
+        return false;
+    }
+    // The publish dialog comes with the sharing center.
+    debugLog(QStringLiteral("showMacroShareDialog: no publish dialog yet ") + item.configName);
+    return false;
+}
+
+bool MouseMacroControl::showSharedMacroInfo(TransferModel item)
+{
+    // The dialog comes with the sharing center.
+    debugLog(QStringLiteral("showSharedMacroInfo: no dialog yet ") + item.configName);
+    return false;
+}
+
+void MouseMacroControl::uploadSharedMacro(TransferModel item)
+{
+    if (item.localFileUrl.isEmpty()) {
+        debugLog(QStringLiteral("error 文件路径为空"));
+        return;
+    }
+    const qint64 size = getFileSize(QFileInfo(item.localFileUrl));
+    if (size < 0) {
+        showStoreFailTip(QStringLiteral("找不到文件"));
+        return;
+    }
+    if (size > ShareFileSizeLimit) {
+        showStoreFailTip(QStringLiteral("文件过大"));
+        return;
+    }
+    m_shareModel = item;
+    // The item travels with its own upload, see MouseConfigControl::uploadSharedConfig.
+    m_uploadFile->uploadFile(item.localFileUrl, [this, item](bool ok, QString message,
+                                                             QString filePath, QString,
+                                                             QString localPath) {
+        onMacroUploaded(item, ok, message, filePath, localPath);
+    });
+}
+
+void MouseMacroControl::onMacroUploaded(const TransferModel &item, bool ok, const QString &message,
+                                        const QString &filePath, const QString &localPath)
+{
+    if (!ok) {
+        debugLog(QStringLiteral("上传文件失败 ") + message);
+        showStoreFailTip(QStringLiteral("上传文件失败"));
+        return;
+    }
+    m_shareModel = uploadedShareModel(item, MouseConfigControl::instance()->getMouseType(), 2,
+                                      filePath, localPath);
+    debugLog(QStringLiteral("分享该配置") + describeTransferModel(m_shareModel));
+    m_setSharedConfig->setSharedConfig(m_shareModel,
+                                       [this](bool ok, QString msg) { onShareResult(ok, msg); });
+}
+
+void MouseMacroControl::onShareResult(bool ok, const QString &message)
+{
+    ::onShareResult(ok, message);
+}
+
+void MouseMacroControl::downloadSharedMacro(TransferModel item)
+{
+    // The stored file is named after the address, which must name a file inside the folder.
+    if (!ServiceUrl::isWebUrl(item.fileUrl) || ServiceUrl::safeFileNameFromUrl(item.fileUrl).isEmpty()) {
+        debugLog(QStringLiteral("下载文件失败 ") + item.fileUrl);
+        showStoreFailTip(QStringLiteral("下载文件失败"));
+        return;
+    }
+    m_downloadFile->downloadFile(
+        item,
+        [this](bool ok, QString message, TransferModel model, QByteArray data, QString) {
+            onMacroDownloaded(ok, message, model, data);
+        },
+        QString());
+}
+
+void MouseMacroControl::onMacroDownloaded(bool ok, const QString &message,
+                                          const TransferModel &item, QByteArray data)
+{
+    // A macro file is a JSON object; an error page or a runaway body is not one.
+    const QString name = ServiceUrl::safeFileNameFromUrl(item.fileUrl);
+    if (!ok || name.isEmpty() || !isStorableMacroBody(data)) {
+        debugLog(QStringLiteral("下载文件失败 ") + message);
+        showStoreFailTip(QStringLiteral("下载文件失败"));
+        return;
+    }
+    bool written = false;
+    {
+        QMutexLocker locker(&JsonHandle::fileMutex());
+        const QString folder = getMacroFilesPath(DefaultMacroFolder);
+        makeDirPath(folder);
+        removeCoordinateMacroEvents(data);
+        const QString target = freeMacroPath(folder + QLatin1Char('/') + name);
+        if (target.isEmpty())
+            debugLog(QStringLiteral("没有可用的文件名 ") + name);
+        else
+            written = writeFile(QFileInfo(target), data, true);
+    }
+    if (!written) {
+        debugLog(QStringLiteral("文件写入失败"));
+        showStoreFailTip(QStringLiteral("文件写入失败"));
+        return;
+    }
+    debugLog(QStringLiteral("宏文件下载成功 ") + name);
+    showStoreSuccessTip(QStringLiteral("下载成功"));
+    emit sig_macroFileChange();
+    addSharedDownloadCount(item.id);
+}
+
+QString getMacroName(const QString &path)
+{
+    bool isObject = false;
+    QJsonObject object;
+    if (isFileExists(path))
+        object = JsonHandle::readJsonObject(path, &isObject);
+    if (!isObject) {
+        debugLog(QStringLiteral("未找到json ") + path);
+        return QString();
+    }
+    return object.value(QStringLiteral("Name")).toString();
+}
+
+void removeCoordinateMacroEvents(QByteArray &contents)
+{
+    if (!isCorvoMouse(MouseConfigControl::instance()->getMouseType()))
+        return;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(contents, &error);
+    if (error.error != QJsonParseError::NoError || doc.isNull())
+        return;
+    QJsonObject object = doc.object();
+    const QJsonArray events = object.value(QStringLiteral("Macro")).toArray();
+    QJsonArray kept;
+    for (const QJsonValue &event : events) {
+        const QJsonObject fields = event.toObject();
+        const int x = fields.value(QStringLiteral("CoordinateX")).toInt(0);
+        const int y = fields.value(QStringLiteral("CoordinateY")).toInt(0);
+        if (x == -1 && y == -1)
+            kept.append(event);
+    }
+    object.insert(QStringLiteral("Macro"), kept);
+    contents = QJsonDocument(object).toJson(QJsonDocument::Indented);
+}

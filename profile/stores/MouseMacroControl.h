@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cloud/TransferModel.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class KDownloadFile;
+class KSetSharedConfig;
+class KUploadFile;
+
+// Publishes macros of the local library and stores shared macros in "默认文件夹".
+// GUI thread only; the macro files it writes are written under JsonHandle::fileMutex(), the
+// lock of every configuration and macro file.
+class MouseMacroControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    static MouseMacroControl *instance();
+    ~MouseMacroControl() override;
+
+    void shareMacroFile(const QString &path);
+    // Sharing-center dialogs; each returns whether a dialog was shown.
+    bool showMacroShareDialog(TransferModel item);
+    bool showSharedMacroInfo(TransferModel item);
+    void uploadSharedMacro(TransferModel item);
+    void downloadSharedMacro(TransferModel item);
+
+    // Test-only: time after which a silent service counts as a failed request.
+    void setRequestTimeoutForTesting(int msec);
+
+    // Candidate names tried in the default folder: the name itself, then with 2 to 98 appended.
+    static constexpr int MaxNameNumber = 98;
+
+signals:
+    void sig_macroFileChange();
+
+private:
+    MouseMacroControl();
+
+    void onMacroUploaded(const TransferModel &item, bool ok, const QString &message,
+                         const QString &filePath, const QString &localPath);
+    void onMacroDownloaded(bool ok, const QString &message, const TransferModel &item,
+                           QByteArray data);
+    void onShareResult(bool ok, const QString &message);
+
+    TransferModel m_shareModel;
+    std::unique_ptr<KSetSharedConfig> m_setSharedConfig;
+    std::unique_ptr<KUploadFile> m_uploadFile;
+    std::unique_ptr<KDownloadFile> m_downloadFile;
+};
+
+// "Name" of a macro file; empty when it has none or is not a JSON object.
+QString getMacroName(const QString &path);
+
+// Drops the cursor-position events of a macro file while a Corvo mouse is the current type,
+// which cannot play them; other types and text that is not JSON are left as they are.
+void removeCoordinateMacroEvents(QByteArray &contents);

@@ -1,0 +1,246 @@
+#include "profile/stores/MouseOLEDControl.h"
+
+#include "cloud/KDownloadFile.h"
+#include "cloud/KSetSharedConfig.h"
+#include "cloud/KUploadFile.h"
+#include "platform/ServiceUrl.h"
+#include "profile/DebugLog.h"
+#include "profile/FileHelpers.h"
+#include "profile/MouseType.h"
+#include "profile/PathHelpers.h"
+#include "profile/stores/MouseConfigControl.h"
+#include "profile/stores/StoreCommon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QTimer>
+
+namespace {
+
+const QString PictureName = QStringLiteral("drawImage.BMP");
+constexpr int LoopEndDelayMsec = 50;
+
+MouseOLEDControl *s_instance = nullptr;
+
+QString pictureFolderOf(int id)
+{
+    return getPictureFolderPath(MouseConfigControl::instance()->getMouseType(), QString::number(id));
+}
+
+// Leaves only the picture in its folder, once the new picture is safely in place.
+void removeAllBut(const QString &folder, const QString &keep)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == keep)
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            removeDirectory(entry.absoluteFilePath());
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+} // namespace
+
+MouseOLEDControl *MouseOLEDControl::instance()
+{
+    if (!s_instance) {
+        s_instance = new MouseOLEDControl;
+        qAddPostRoutine([] {
+            delete s_instance;
+            s_instance = nullptr;
+        });
+    }
+    return s_instance;
+}
+
+MouseOLEDControl::MouseOLEDControl()
+    : QObject(nullptr)
+    , m_setSharedConfig(std::make_unique<KSetSharedConfig>())
+    , m_uploadFile(std::make_unique<KUploadFile>())
+    , m_downloadFile(std::make_unique<KDownloadFile>())
+{
+}
+
+MouseOLEDControl::~MouseOLEDControl() = default;
+
+void MouseOLEDControl::setRequestTimeoutForTesting(int msec)
+{
+    m_setSharedConfig->setTransferTimeout(msec);
+    m_uploadFile->setTransferTimeout(msec);
+    m_downloadFile->setTransferTimeout(msec);
+}
+
+bool MouseOLEDControl::shareOLED(TransferModel item)
+{
+    item.localFileUrl = getFirstFileOfFolder(item.localId);
+    item.deviceName = getMouseModelName(MouseConfigControl::instance()->getMouseType());
+    m_lastDialogItem = item;
+    // The publish dialogs come with the sharing center.
+    debugLog(QStringLiteral("shareOLED: no publish dialog yet ") + item.localFileUrl);
+    return false;
+}
+
+bool MouseOLEDControl::showSharedOLEDPreview(TransferModel item)
+{
+    m_lastDialogItem = item;
+    // The preview dialogs come with the sharing center.
+    debugLog(QStringLiteral("showSharedOLEDPreview: no dialog yet ") + item.configName);
+    return false;
+}
+
+void MouseOLEDControl::uploadSharedOLED(TransferModel item)
+{
+    if (item.localFileUrl.isEmpty()) {
+        debugLog(QStringLiteral("error 文件路径为空"));
+        return;
+    }
+    const qint64 size = getFileSize(QFileInfo(item.localFileUrl));
+    if (size < 0) {
+        showStoreFailTip(QStringLiteral("找不到文件"));
+        return;
+    }
+    if (size > ShareFileSizeLimit) {
+        showStoreFailTip(QStringLiteral("文件过大"));
+        return;
+    }
+    m_shareModel = item;
+    // The item travels with its own upload, see MouseConfigControl::uploadSharedConfig.
+    m_uploadFile->uploadFile(item.localFileUrl, [this, item](bool ok, QString message,
+                                                             QString filePath, QString,
+                                                             QString localPath) {
+        onOLEDUploaded(item, ok, message, filePath, localPath);
+    });
+}
+
+void MouseOLEDControl::onOLEDUploaded(const TransferModel &item, bool ok, const QString &message,
+                                      const QString &filePath, const QString &localPath)
+{
+    if (!ok) {
+        debugLog(QStringLiteral("上传文件失败 ") + message);
+        showStoreFailTip(QStringLiteral("上传文件失败"));
+        return;
+    }
+    m_shareModel = uploadedShareModel(item, MouseConfigControl::instance()->getMouseType(), 3,
+                                      filePath, localPath);
+    debugLog(QStringLiteral("分享该配置") + describeTransferModel(m_shareModel));
+    m_setSharedConfig->setSharedConfig(m_shareModel,
+                                       [this](bool ok, QString msg) { onShareResult(ok, msg); });
+}
+
+void MouseOLEDControl::onShareResult(bool ok, const QString &message)
+{
+    ::onShareResult(ok, message);
+}
+
+// The folder is cleared only after the new picture has replaced the old one: a failed fetch
+// or write leaves the folder exactly as it was.
+bool MouseOLEDControl::downloadSharedOLED(TransferModel item)
+{
+    const QString folder = pictureFolderOf(MouseConfigControl::instance()->getSelectConfigId());
+    const QString target = folder + QLatin1Char('/') + PictureName;
+    // The loader answers nothing to a request made while it is busy; a second call from the
+    // nested loop below would then wait forever.
+    if (m_waitingForPicture) {
+        debugLog(QStringLiteral("文件保存失败, path : ") + target);
+        showStoreFailTip(QStringLiteral("文件保存失败"));
+        return false;
+    }
+    m_waitingForPicture = true;
+
+    bool fetched = false;
+    QString cachedPath;
+    QEventLoop loop;
+    m_webImage.loadImage(item.fileUrl, [&](bool ok, QString, QString path) {
+        fetched = ok;
+        cachedPath = path;
+        QTimer::singleShot(LoopEndDelayMsec, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    m_waitingForPicture = false;
+
+    bool stored = false;
+    if (fetched) {
+        QFile cached(cachedPath);
+        if (cached.open(QIODevice::ReadOnly) && cached.size() <= ShareFileSizeLimit) {
+            stored = makeDirPath(folder) && writeFile(QFileInfo(target), cached.readAll(), true);
+            if (stored)
+                removeAllBut(folder, PictureName);
+        }
+    }
+    if (!stored) {
+        debugLog(QStringLiteral("文件保存失败, path : ") + target);
+        showStoreFailTip(QStringLiteral("文件保存失败"));
+        return false;
+    }
+    debugLog(QStringLiteral("OLED 保存成功, path:") + target);
+    showStoreSuccessTip(QStringLiteral("保存成功"));
+    emit sig_oledFileChange();
+    addSharedDownloadCount(item.id);
+    return true;
+}
+
+void MouseOLEDControl::saveSharedOLEDAs(TransferModel item, const QString &folder)
+{
+    m_saveFolder = folder;
+    if (!ServiceUrl::isWebUrl(item.fileUrl) || ServiceUrl::safeFileNameFromUrl(item.fileUrl).isEmpty()) {
+        debugLog(QStringLiteral("下载失败 ") + item.fileUrl);
+        showStoreFailTip(QStringLiteral("下载失败"));
+        return;
+    }
+    // The folder travels with its own download: a later request must not redirect this one.
+    m_downloadFile->downloadFile(
+        item,
+        [this, folder](bool ok, QString message, TransferModel model, QByteArray data, QString) {
+            onSavedAsDownloaded(ok, message, model, data, folder);
+        },
+        QString());
+}
+
+void MouseOLEDControl::onSavedAsDownloaded(bool ok, const QString &message,
+                                           const TransferModel &item, const QByteArray &data,
+                                           const QString &folder)
+{
+    // Only a picture is saved as one; an error page or a runaway body is refused whole.
+    const QString name = ServiceUrl::safeFileNameFromUrl(item.fileUrl);
+    if (!ok || name.isEmpty() || data.size() > ShareFileSizeLimit || QImage::fromData(data).isNull()) {
+        debugLog(QStringLiteral("下载失败 ") + message);
+        showStoreFailTip(QStringLiteral("下载失败"));
+        return;
+    }
+    if (!writeFile(QFileInfo(folder + QLatin1Char('/') + name), data, true)) {
+        showStoreFailTip(QStringLiteral("文件写入失败"));
+        debugLog(QStringLiteral("文件写入失败 ") + item.configName);
+        return;
+    }
+    showStoreSuccessTip(QStringLiteral("保存成功"));
+    debugLog(QStringLiteral("OLED 文件另存为成功 ") + item.configName);
+    emit sig_oledFileChange();
+    addSharedDownloadCount(item.id);
+}
+
+bool MouseOLEDControl::deletePictureFolder(int id)
+{
+    const bool removed = removeDirectory(pictureFolderOf(id));
+    if (removed)
+        debugLog(QStringLiteral("删除成功"));
+    return removed;
+}
+
+QString getFirstFileOfFolder(int id)
+{
+    QString first;
+    foreachFile(
+        QDir(pictureFolderOf(id)),
+        [&](const QFileInfo &file, bool &goOn) {
+            first = file.absoluteFilePath();
+            goOn = false;
+        },
+        false);
+    return first;
+}

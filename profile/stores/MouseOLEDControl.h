@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cloud/KWebImage.h"
+#include "cloud/TransferModel.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class KDownloadFile;
+class KSetSharedConfig;
+class KUploadFile;
+
+// The OLED pictures of the stored configurations ("drawImage.BMP" in each configuration's
+// picture folder) and their exchange with the sharing center. GUI thread only.
+class MouseOLEDControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    static MouseOLEDControl *instance();
+    ~MouseOLEDControl() override;
+
+    // Sharing-center dialogs; each returns whether a dialog was shown.
+    bool shareOLED(TransferModel item);
+    bool showSharedOLEDPreview(TransferModel item);
+    void uploadSharedOLED(TransferModel item);
+    // Blocks the caller (running events) until the picture is stored or has failed; true
+    // when it was stored.
+    bool downloadSharedOLED(TransferModel item);
+    void saveSharedOLEDAs(TransferModel item, const QString &folder);
+    bool deletePictureFolder(int id);
+
+    // Test-only: time after which a silent service counts as a failed request.
+    void setRequestTimeoutForTesting(int msec);
+    // Test-only: the item handed to the last dialog request.
+    TransferModel lastDialogItem() const { return m_lastDialogItem; }
+
+signals:
+    void sig_oledFileChange();
+
+private:
+    MouseOLEDControl();
+
+    void onOLEDUploaded(const TransferModel &item, bool ok, const QString &message,
+                        const QString &filePath, const QString &localPath);
+    void onSavedAsDownloaded(bool ok, const QString &message, const TransferModel &item,
+                             const QByteArray &data, const QString &folder);
+    void onShareResult(bool ok, const QString &message);
+
+    TransferModel m_shareModel;
+    std::unique_ptr<KSetSharedConfig> m_setSharedConfig;
+    std::unique_ptr<KUploadFile> m_uploadFile;
+    std::unique_ptr<KDownloadFile> m_downloadFile;
+    QString m_saveFolder;
+    KWebImage m_webImage;
+    bool m_waitingForPicture = false;
+    TransferModel m_lastDialogItem;
+};
+
+// Absolute path of the first file in the picture folder of that configuration; empty when
+// there is none.
+QString getFirstFileOfFolder(int id);

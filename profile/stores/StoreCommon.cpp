@@ -1,0 +1,146 @@
+#include "profile/stores/StoreCommon.h"
+
+#include "cloud/KAddSharedDownloadCount.h"
+#include "profile/DebugLog.h"
+#include "profile/FileHelpers.h"
+#include "profile/MouseType.h"
+#include "share/GSMWidgetTipsCtl.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QMainWindow>
+
+#include <memory>
+
+void showStoreFailTip(const QString &msg)
+{
+    GSMWidgetTipsCtl::instance().showTips(msg, GSMDialogTipsFail, StoreTipMsec);
+}
+
+void showStoreSuccessTip(const QString &msg)
+{
+    GSMWidgetTipsCtl::instance().showTips(msg, GSMDialogTipsSuccess, StoreTipMsec);
+}
+
+QWidget *getMainWindow()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (qobject_cast<QMainWindow *>(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+QString describeTransferModel(const TransferModel &model)
+{
+    QString type;
+    if (model.shareType == 1)
+        type = QStringLiteral("config");
+    else if (model.shareType == 2)
+        type = QStringLiteral("marco");
+    else
+        type = QString::number(model.shareType);
+    return QStringLiteral("id:") + QString::number(model.id)
+           + QStringLiteral("  downloadCount:") + QString::number(model.downloadCount)
+           + QStringLiteral("  deviceName:") + model.deviceName
+           + QStringLiteral("  shareType:") + type
+           + QStringLiteral("  configName:") + model.configName
+           + QStringLiteral("  description:") + model.description
+           + QStringLiteral("  fileUrl:") + model.fileUrl
+           + QStringLiteral("  configImgUrl:") + model.configImgUrl
+           + QStringLiteral("  nickname:") + model.nickname
+           + QStringLiteral("  createdTime:") + model.createdTime
+           + QStringLiteral(" Local Data: localFileUrl") + model.localFileUrl
+           + QStringLiteral("Local Id : ") + QString::number(model.localId);
+}
+
+TransferModel uploadedShareModel(TransferModel item, int mouseType, int shareType,
+                                 const QString &filePath, const QString &localPath)
+{
+    item.deviceName = getMouseModelName(mouseType);
+    item.shareType = shareType;
+    item.fileUrl = filePath;
+    item.fileMd5 = getFileMd5(QFileInfo(localPath));
+    return item;
+}
+
+void onShareResult(bool ok, const QString &msg)
+{
+    debugLog(msg);
+    if (ok)
+        showStoreSuccessTip(QStringLiteral("分享成功"));
+    else
+        showStoreFailTip(QStringLiteral("分享失败"));
+}
+
+namespace {
+
+// One counter for the process, released with the application so that its network manager
+// does not outlive the event loop it belongs to.
+KAddSharedDownloadCount *downloadCounter()
+{
+    static KAddSharedDownloadCount *counter = nullptr;
+    if (!counter) {
+        counter = new KAddSharedDownloadCount;
+        qAddPostRoutine([] {
+            delete counter;
+            counter = nullptr;
+        });
+    }
+    return counter;
+}
+
+} // namespace
+
+void addSharedDownloadCount(int shareId)
+{
+    downloadCounter()->addDownloadCount(shareId, [](bool ok, QString msg, int id) {
+        onDownloadCounted(ok, msg, id);
+    });
+}
+
+void onDownloadCounted(bool ok, const QString &msg, int shareId)
+{
+    Q_UNUSED(msg)
+    debugLog((ok ? QStringLiteral("增加成功 ") : QStringLiteral("增加失败 ")) + QString::number(shareId));
+}
+
+bool isStorableJsonBody(const QByteArray &body, QJsonObject *object)
+{
+    if (body.size() > ShareFileSizeLimit)
+        return false;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    if (object)
+        *object = doc.object();
+    return true;
+}
+
+bool isStorableConfigBody(const QByteArray &body, QJsonObject *object)
+{
+    QJsonObject read;
+    if (!isStorableJsonBody(body, &read))
+        return false;
+    const bool hasProfile = read.value(QStringLiteral("MouseDataOfGamingModeV3")).isObject()
+                            || read.value(QStringLiteral("MouseDataOfGamingMode")).isObject();
+    const QJsonValue name = read.value(QStringLiteral("configName"));
+    if (!hasProfile || !(name.isUndefined() || name.isString()))
+        return false;
+    if (object)
+        *object = read;
+    return true;
+}
+
+bool isStorableMacroBody(const QByteArray &body)
+{
+    QJsonObject read;
+    if (!isStorableJsonBody(body, &read))
+        return false;
+    const QJsonValue name = read.value(QStringLiteral("Name"));
+    const QJsonValue events = read.value(QStringLiteral("Macro"));
+    return (name.isUndefined() || name.isString()) && (events.isUndefined() || events.isArray());
+}

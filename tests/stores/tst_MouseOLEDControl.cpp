@@ -1,0 +1,220 @@
+#include "StoreTestSupport.h"
+#include "common/ServiceFixture.h"
+#include "profile/stores/MouseConfigControl.h"
+#include "profile/stores/MouseOLEDControl.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using Reply = TestHttpServer::Reply;
+
+namespace {
+
+constexpr MouseType Type = MouseType_Plover;
+
+QByteArray pngBytes(QColor color)
+{
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString pictureFolder(int id)
+{
+    return getPictureFolderPath(Type, QString::number(id));
+}
+
+} // namespace
+
+class tst_MouseOLEDControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        m_fx = std::make_unique<ServiceFixture>();
+        QVERIFY(m_fx->isValid());
+        oled()->setRequestTimeoutForTesting(1500);
+    }
+
+    void cleanupTestCase() { m_fx.reset(); }
+
+    void init()
+    {
+        QDir(m_tmp.path() + "/" + QCoreApplication::applicationName()).removeRecursively();
+        QDir(m_fx->appDir().filePath("ConfigFiles")).removeRecursively();
+        QDir(m_fx->appDir().filePath("saveas")).removeRecursively();
+        server().clear();
+        server().setReply("/v1/config/share/download/count", Reply::json(R"({"code":0,"msg":"ok"})"));
+        m_tips = std::make_unique<TipsSpy>();
+        MouseConfigControl::instance()->setMouseType(Type);
+        MouseConfigControl::instance()->setSelectConfigId(5);
+    }
+
+    void cleanup() { m_tips.reset(); }
+
+    void downloadReplacesPictureOfSelectedConfiguration()
+    {
+        QVERIFY(writeRaw(pictureFolder(5) + "/drawImage.BMP", "old"));
+        QVERIFY(writeRaw(pictureFolder(5) + "/other.png", "other"));
+        QVERIFY(writeRaw(pictureFolder(5) + "/sub/x", "x"));
+        QVERIFY(writeRaw(pictureFolder(4) + "/drawImage.BMP", "four"));
+        server().serveFile("/pics/p.png", pngBytes(Qt::blue));
+        QSignalSpy changed(oled(), &MouseOLEDControl::sig_oledFileChange);
+
+        QVERIFY(oled()->downloadSharedOLED(item("/pics/p.png", 77)));
+        QCOMPARE(m_tips->shown(), QStringList{"保存成功/0/2000"});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(QDir(pictureFolder(5)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"drawImage.BMP"});
+        QCOMPARE(QImage(pictureFolder(5) + "/drawImage.BMP").pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(readRaw(pictureFolder(4) + "/drawImage.BMP"), QByteArray("four"));
+
+        QVERIFY(server().waitForRequests(2));
+        QCOMPARE(server().requests().at(0).target, QByteArray("/pics/p.png"));
+        QCOMPARE(server().requests().at(1).path, QByteArray("/v1/config/share/download/count"));
+        QCOMPARE(server().requests().at(1).rawQuery, QByteArray("shareId=77"));
+    }
+
+    void cachedPictureNeedsNoRequest()
+    {
+        server().serveFile("/pics/c.png", pngBytes(Qt::red));
+        QVERIFY(oled()->downloadSharedOLED(item("/pics/c.png", 1)));
+        QVERIFY(server().waitForRequests(2));
+
+        MouseConfigControl::instance()->setSelectConfigId(6);
+        QVERIFY(oled()->downloadSharedOLED(item("/pics/c.png", 1)));
+        QCOMPARE(QImage(pictureFolder(6) + "/drawImage.BMP").pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(server().waitForRequests(3));
+        QTest::qWait(50);
+        const auto requests = server().requests();
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.at(2).path, QByteArray("/v1/config/share/download/count"));
+    }
+
+    // Asked again from the nested loop while the first picture is on its way: the second
+    // request fails at once instead of waiting forever, and the first one completes.
+    void secondDownloadWhileWaitingIsRefused()
+    {
+        Reply slow = Reply::raw(200, pngBytes(Qt::green), "image/png");
+        slow.delayMs = 300;
+        server().setReply("/pics/slow.png", slow);
+        bool secondResult = true;
+        QTimer::singleShot(50, this, [&] { secondResult = oled()->downloadSharedOLED(item("/pics/slow.png", 2)); });
+        QVERIFY(oled()->downloadSharedOLED(item("/pics/slow.png", 1)));
+        QVERIFY(!secondResult);
+        QCOMPARE(m_tips->shown(), (QStringList{"文件保存失败/1/2000", "保存成功/0/2000"}));
+        QCOMPARE(QImage(pictureFolder(5) + "/drawImage.BMP").pixelColor(0, 0), QColor(Qt::green));
+        QVERIFY(server().waitForRequests(2)); // the count, before the next case starts
+    }
+
+    void unsafePictureAddressIsNotFetched()
+    {
+        QVERIFY(writeRaw(pictureFolder(5) + "/drawImage.BMP", "old"));
+        TransferModel shared;
+        shared.fileUrl = "file://" + pictureFolder(5) + "/drawImage.BMP";
+        QVERIFY(!oled()->downloadSharedOLED(shared));
+        QCOMPARE(m_tips->shown(), QStringList{"文件保存失败/1/2000"});
+        QCOMPARE(readRaw(pictureFolder(5) + "/drawImage.BMP"), QByteArray("old"));
+        QCOMPARE(server().requestCount(), 0);
+    }
+
+    void saveAsWritesNamedFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stored"); // empty: refused before any request
+        QTest::newRow("plain") << "/pics/a.png" << "a.png";
+        QTest::newRow("backslashes") << "/pics/..\\..\\b.png" << "b.png";
+        QTest::newRow("no name") << "/pics/" << QString();
+        QTest::newRow("dot dot") << "/pics/a\\.." << QString();
+    }
+
+    void saveAsWritesNamedFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, stored);
+        const QString folder = m_fx->appDir().filePath("saveas");
+        QVERIFY(writeRaw(folder + "/a.png", "older file of that name"));
+        const QByteArray picture = pngBytes(Qt::yellow);
+        server().enqueueReply(Reply::raw(200, picture, "image/png"));
+        QSignalSpy changed(oled(), &MouseOLEDControl::sig_oledFileChange);
+
+        oled()->saveSharedOLEDAs(item(path, 8), folder);
+        QVERIFY(m_tips->wait());
+        if (stored.isEmpty()) {
+            QCOMPARE(m_tips->shown(), QStringList{"下载失败/1/2000"});
+            QCOMPARE(server().requestCount(), 0);
+            QCOMPARE(snapshotFiles(folder).keys(), QStringList{"a.png"});
+            return;
+        }
+        QCOMPARE(m_tips->shown(), QStringList{"保存成功/0/2000"});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(readRaw(folder + "/" + stored), picture);
+        QCOMPARE(snapshotFiles(m_fx->appDir().path()).keys().filter(stored), QStringList{"saveas/" + stored});
+        QVERIFY(server().waitForRequests(2));
+        QCOMPARE(server().requests().at(1).rawQuery, QByteArray("shareId=8"));
+    }
+
+    void saveAsFolderStaysWithItsDownload()
+    {
+        Reply slow = Reply::raw(200, pngBytes(Qt::cyan), "image/png");
+        slow.delayMs = 200;
+        server().setReply("/pics/s.png", slow);
+        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_fx->appDir().filePath("saveas/one"));
+        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_fx->appDir().filePath("saveas/two"));
+        QVERIFY(m_tips->wait());
+        QVERIFY(QFileInfo::exists(m_fx->appDir().filePath("saveas/one/s.png")));
+        QVERIFY(!QFileInfo::exists(m_fx->appDir().filePath("saveas/two")));
+        QVERIFY(server().waitForRequests(2));
+    }
+
+    void pictureFolderHelpers()
+    {
+        TransferModel local;
+        local.localId = 3;
+        oled()->shareOLED(local);
+        QCOMPARE(oled()->lastDialogItem().localFileUrl, QString());
+        QCOMPARE(oled()->lastDialogItem().deviceName, QString("plover"));
+
+        QVERIFY(writeRaw(pictureFolder(3) + "/drawImage.BMP", "p"));
+        QCOMPARE(getFirstFileOfFolder(3), QFileInfo(pictureFolder(3) + "/drawImage.BMP").absoluteFilePath());
+        oled()->shareOLED(local);
+        QCOMPARE(oled()->lastDialogItem().localFileUrl, getFirstFileOfFolder(3));
+
+        QVERIFY(oled()->deletePictureFolder(3));
+        QVERIFY(!QFileInfo::exists(pictureFolder(3)));
+        QCOMPARE(getFirstFileOfFolder(3), QString());
+    }
+
+private:
+    static MouseOLEDControl *oled() { return MouseOLEDControl::instance(); }
+    TestHttpServer &server() { return m_fx->server(); }
+
+    TransferModel item(const QString &path, int id)
+    {
+        TransferModel shared;
+        shared.id = id;
+        shared.shareType = 3;
+        shared.configName = "pic";
+        shared.fileUrl = server().baseUrl() + path;
+        return shared;
+    }
+
+    QTemporaryDir m_tmp;
+    std::unique_ptr<ServiceFixture> m_fx;
+    std::unique_ptr<TipsSpy> m_tips;
+};
+
+QTEST_MAIN(tst_MouseOLEDControl)
+#include "tst_MouseOLEDControl.moc"

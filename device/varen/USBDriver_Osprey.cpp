@@ -290,9 +290,7 @@ BOOL USBDriver_Osprey::SetProfileData(const BYTE *record)
         return FALSE;
     if (!SetFeatureReport(bulkChannel, payload, 7 + ProfilePayloadRecordBytes))
         return FALSE;
-    ClockWait::Sleep(100);
-    BYTE status = 0xFF;
-    return (GetStatus(&status, ProfileStatus) && status == 0) ? TRUE : FALSE;
+    return statusDoneAfter(100, ProfileStatus) ? TRUE : FALSE;
 }
 
 // ---- Macro blocks ----
@@ -317,41 +315,46 @@ bool USBDriver_Osprey::ParseMacroBlock(const BYTE *report, int length, MacroBloc
     return true;
 }
 
-BOOL USBDriver_Osprey::ReadMacroBlock(int blockNumber, MacroBlock &block)
+bool USBDriver_Osprey::fetchMacroBlock(int blockNumber, std::vector<BYTE> &report)
 {
     if (!sendCommand({0x84, blockNumber, 0x00}))
-        return FALSE;
-    std::vector<BYTE> report(BulkFeatureLength, 0);
+        return false;
+    report.assign(BulkFeatureLength, 0);
     if (!GetFeatureReport(bulkChannel, report.data(), int(report.size())))
-        return FALSE;
+        return false;
     if (!replyMatches(report.data(), 0x84, blockNumber)) {
         logText(QStringLiteral("ReadMacroBlock: not an answer for block %1").arg(blockNumber));
-        return FALSE;
+        return false;
     }
-    if (!ParseMacroBlock(report.data(), int(report.size()), block))
-        return FALSE;
-    ClockWait::Sleep(50);
+    return true;
+}
+
+bool USBDriver_Osprey::statusDoneAfter(int waitMs, int index)
+{
+    ClockWait::Sleep(waitMs);
     BYTE status = 0xFF;
-    return (GetStatus(&status, MacroStatus) && status == 0) ? TRUE : FALSE;
+    return GetStatus(&status, index) && status == 0;
+}
+
+BOOL USBDriver_Osprey::ReadMacroBlock(int blockNumber, MacroBlock &block)
+{
+    std::vector<BYTE> report;
+    if (!fetchMacroBlock(blockNumber, report) || !ParseMacroBlock(report.data(), int(report.size()), block))
+        return FALSE;
+    return statusDoneAfter(50, MacroStatus) ? TRUE : FALSE;
 }
 
 BOOL USBDriver_Osprey::ReadMacroBlocks(QList<MacroBlock> &blocks)
 {
     QList<MacroBlock> read;
     for (int i = 0; i < ReadMacroBlockCount && i < blockNumbers.size(); ++i) {
-        const int number = blockNumbers.at(i);
-        if (!sendCommand({0x84, number, 0x00}))
-            return FALSE;
-        std::vector<BYTE> report(BulkFeatureLength, 0);
-        if (!GetFeatureReport(bulkChannel, report.data(), int(report.size())) ||
-            !replyMatches(report.data(), 0x84, number))
+        std::vector<BYTE> report;
+        if (!fetchMacroBlock(blockNumbers.at(i), report))
             return FALSE;
         MacroBlock block;
         if (ParseMacroBlock(report.data(), int(report.size()), block))
             read.append(block);
-        ClockWait::Sleep(50);
-        BYTE status = 0xFF;
-        if (!GetStatus(&status, MacroStatus) || status != 0)
+        if (!statusDoneAfter(50, MacroStatus))
             return FALSE;
     }
     blocks += read;
@@ -398,9 +401,7 @@ BOOL USBDriver_Osprey::WriteMacroBlocks(const QList<MacroBlock> &blocks)
         std::copy(slot, slot + BlockSize, payload + 7);
         if (!SetFeatureReport(bulkChannel, payload, int(sizeof payload)))
             return FALSE;
-        ClockWait::Sleep(50);
-        BYTE status = 0xFF;
-        if (!GetStatus(&status, MacroStatus) || status != 0)
+        if (!statusDoneAfter(50, MacroStatus))
             return FALSE;
     }
     return TRUE;
@@ -425,9 +426,7 @@ BOOL USBDriver_Osprey::SetMacroStruct(const MacroBlock &block, int blockNumber)
     }
     if (!SetFeatureReport(bulkChannel, payload, int(sizeof payload)))
         return FALSE;
-    ClockWait::Sleep(100);
-    BYTE status = 0xFF;
-    return (GetStatus(&status, MacroStatus) && status == 0) ? TRUE : FALSE;
+    return statusDoneAfter(100, MacroStatus) ? TRUE : FALSE;
 }
 
 // ---- Picture block ----
@@ -440,9 +439,7 @@ BOOL USBDriver_Osprey::WriteBlock80(const BYTE *data)
     std::copy(data, data + BlockSize, payload + 7);
     if (!SetFeatureReport(bulkChannel, payload, int(sizeof payload)))
         return FALSE;
-    ClockWait::Sleep(100);
-    BYTE status = 0xFF;
-    return (GetStatus(&status, PictureStatus) && status == 0) ? TRUE : FALSE;
+    return statusDoneAfter(100, PictureStatus) ? TRUE : FALSE;
 }
 
 BOOL USBDriver_Osprey::ReadBlock80(BYTE *data)

@@ -1,7 +1,7 @@
 #include "device/corvo/USBDriver_Plover.h"
 
 #include "device/common/HidTrace.h"
-#include "device/common/WideString.h"
+#include "device/common/VendorInterfaceProbe.h"
 #include "platform/Clock.h"
 #include "platform/hid/Hid.h"
 #include "profile/DebugLog.h"
@@ -15,20 +15,10 @@ namespace {
 constexpr std::uint16_t BulkFeatureLength = 1032;
 constexpr std::uint16_t CommandFeatureLength = 6;
 constexpr std::uint16_t SingleFeatureLength = 9;
-// The product string buffer: 128 bytes, terminator included.
-constexpr int ProductBufferBytes = 126;
 
 void logText(const QString &text)
 {
     debugLog(text);
-}
-
-QString productNameOf(HidBackend &hid, HidHandle handle)
-{
-    QString product;
-    hid.getProductString(handle, product);
-    return wideBufferToString(reinterpret_cast<const char16_t *>(product.utf16()),
-                              std::min(product.size() * 2, ProductBufferBytes));
 }
 
 } // namespace
@@ -65,101 +55,28 @@ BOOL USBDriver_Plover::FindHIDDevice()
 // One interface of the search; true once both channels are open.
 bool USBDriver_Plover::probeInterface(const QString &path, std::uint32_t &reportId)
 {
-    HidBackend &hid = Hid::backend();
-    const HidHandle probe = hid.open(path, HidAccess::QueryOnly);
-    if (probe == InvalidHidHandle) {
-        logText(QStringLiteral("Plover INVALID_HANDLE_VALUE"));
+    ProbedInterface probed;
+    if (!probeVendorInterface(path, vid, pid, VendorUsagePage, QStringLiteral("Plover"), reportId, probed))
         return false;
-    }
-    HidAttributes attributes;
-    if (!hid.getAttributes(probe, attributes)) {
-        logText(QStringLiteral("FALSE == Result"));
-        hid.close(probe);
-        return false;
-    }
-    const QString name = productNameOf(hid, probe);
-    logText(QStringLiteral("name:") + name);
-    logText(QString::asprintf("Attributes: %x %x %x %x", attributes.vendorId, attributes.productId, vid, pid));
-    if (attributes.vendorId != vid || attributes.productId != pid) {
-        hid.close(probe);
-        return false;
-    }
-    HidCaps caps;
-    if (!hid.getCaps(probe, caps)) {
-        logText(QStringLiteral("HidP_GetCaps"));
-        hid.close(probe);
-        return false;
-    }
-    logText(QStringLiteral("Usage: %1 UsagePage: %2 Feature report: %3")
-                .arg(caps.usage, 0, 16).arg(caps.usagePage, 0, 16).arg(caps.numberFeatureValueCaps));
-    logText(QStringLiteral("FeatureReportByteLength: %1 NumberInputValueCaps %2 InputReportByteLength: %3 "
-                           "NumberOutputValueCaps %4 OutputReportByteLength: %5")
-                .arg(caps.featureReportByteLength).arg(caps.numberInputValueCaps).arg(caps.inputReportByteLength)
-                .arg(caps.numberOutputValueCaps).arg(caps.outputReportByteLength));
-    if (caps.numberFeatureValueCaps == 0) {
-        logText(QStringLiteral("NumberFeatureValueCaps == 0"));
-        hid.close(probe);
-        return false;
-    }
-    if (caps.usage != 1 && caps.usagePage != VendorUsagePage) {
-        logText(QStringLiteral("Usage  UsagePage  error"));
-        hid.close(probe);
-        return false;
-    }
-    QVector<HidValueCaps> valueCaps;
-    if (!hid.getFeatureValueCaps(probe, valueCaps)) {
-        logText(QStringLiteral("HIDP_STATUS_INVALID_PREPARSED_DATA"));
-        hid.close(probe);
-        return false;
-    }
-    if (caps.usage == 1 && caps.usagePage == VendorUsagePage) {
-        for (const HidValueCaps &value : qAsConst(valueCaps)) {
-            logText(QString::asprintf("out Usage: %x, UsagePage: %x", value.usage, value.usagePage));
-            logText(QString::asprintf("out  report id:%x count:%x", value.reportId, value.reportCount));
-            reportId = value.reportId;
-        }
-    }
-    hid.close(probe);
-
-    const HidHandle readHandle = hid.open(path, HidAccess::Read);
-    const HidHandle writeHandle = hid.open(path, HidAccess::ReadWrite);
-    logText(QStringLiteral("read: %1 write: %2 path: %3").arg(readHandle).arg(writeHandle).arg(path));
-    if (readHandle == InvalidHidHandle || writeHandle == InvalidHidHandle) {
-        if (readHandle != InvalidHidHandle)
-            hid.close(readHandle);
-        if (writeHandle != InvalidHidHandle)
-            hid.close(writeHandle);
-        logText(QStringLiteral("讀訪問設備失敗\n read: false write: false"));
-        return false;
-    }
-    logText(QStringLiteral("讀訪問設備成功 读写指针创建成功 ReportByteLen=%1").arg(caps.featureReportByteLength));
-
-    auto fill = [&](HidChannel &channel, std::uint16_t length) {
-        channel.readHandle = readHandle;
-        channel.writeHandle = writeHandle;
-        channel.reportId = reportId;
-        channel.reportLength = length;
-        channel.name = name;
-    };
-    switch (caps.featureReportByteLength) {
+    switch (probed.caps.featureReportByteLength) {
     case BulkFeatureLength:
-        fill(bulkChannel, BulkFeatureLength);
+        fillChannel(bulkChannel, probed, reportId, BulkFeatureLength);
         break;
     case CommandFeatureLength:
-        fill(commandChannel, CommandFeatureLength);
+        fillChannel(commandChannel, probed, reportId, CommandFeatureLength);
         break;
     case SingleFeatureLength:
         logText(QStringLiteral("ReportByteLen == 9"));
-        fill(commandChannel, SingleFeatureLength);
-        fill(bulkChannel, SingleFeatureLength);
+        fillChannel(commandChannel, probed, reportId, SingleFeatureLength);
+        fillChannel(bulkChannel, probed, reportId, SingleFeatureLength);
         break;
     default:
-        hid.close(readHandle);
-        hid.close(writeHandle);
+        Hid::backend().close(probed.readHandle);
+        Hid::backend().close(probed.writeHandle);
         return false;
     }
     if (commandChannel.isOpen() && bulkChannel.isOpen()) {
-        hidVersion = attributes.versionNumber;
+        hidVersion = probed.attributes.versionNumber;
         return true;
     }
     return false;
@@ -178,17 +95,8 @@ void USBDriver_Plover::SetPidVid(USHORT newPid, USHORT newVid)
 
 void USBDriver_Plover::CloseHandles()
 {
-    HidBackend &hid = Hid::backend();
-    std::vector<HidHandle> closed;
-    for (HidHandle *handle : {&commandChannel.readHandle, &commandChannel.writeHandle, &bulkChannel.readHandle,
-                              &bulkChannel.writeHandle}) {
-        // In the one-collection layout both channels share their handles: close each once.
-        if (*handle != InvalidHidHandle && std::find(closed.begin(), closed.end(), *handle) == closed.end()) {
-            hid.close(*handle);
-            closed.push_back(*handle);
-        }
-        *handle = InvalidHidHandle;
-    }
+    // In the one-collection layout both channels share their handles: each is closed once.
+    closeChannelHandles(commandChannel, bulkChannel);
 }
 
 USHORT USBDriver_Plover::GetHidVersion() const

@@ -2,7 +2,7 @@
 
 #include "device/common/CurrentMouseType.h"
 #include "device/common/HidTrace.h"
-#include "device/common/WideString.h"
+#include "device/common/VendorInterfaceProbe.h"
 #include "platform/Clock.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/VarenModelCheck.h"
@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint16_t BulkFeatureLength = 1032;
 constexpr std::uint16_t CommandFeatureLength = 6;
-constexpr int ProductBufferBytes = 126;
 constexpr int ModelBlockFirst = 1;
 constexpr int ModelBlockLast = 241;
 constexpr int SettingsFirst = 242;
@@ -56,84 +55,22 @@ BOOL USBDriver_Osprey::FindHIDDevice()
 
 bool USBDriver_Osprey::probeInterface(const QString &path, std::uint32_t &reportId)
 {
-    HidBackend &hid = Hid::backend();
-    const HidHandle probe = hid.open(path, HidAccess::QueryOnly);
-    if (probe == InvalidHidHandle) {
-        logText(QStringLiteral("Osprey INVALID_HANDLE_VALUE"));
+    ProbedInterface probed;
+    if (!probeVendorInterface(path, vid, pid, VendorUsagePage, QStringLiteral("Osprey"), reportId, probed))
         return false;
-    }
-    HidAttributes attributes;
-    if (!hid.getAttributes(probe, attributes)) {
-        logText(QStringLiteral("FALSE == Result"));
-        hid.close(probe);
-        return false;
-    }
-    QString product;
-    hid.getProductString(probe, product);
-    const QString name = wideBufferToString(reinterpret_cast<const char16_t *>(product.utf16()),
-                                            std::min(product.size() * 2, ProductBufferBytes));
-    logText(QStringLiteral("name:") + name);
-    logText(QString::asprintf("Attributes: %x %x %x %x", attributes.vendorId, attributes.productId, vid, pid));
-    if (attributes.vendorId != vid || attributes.productId != pid) {
-        hid.close(probe);
-        return false;
-    }
-    HidCaps caps;
-    if (!hid.getCaps(probe, caps)) {
-        logText(QStringLiteral("HidP_GetCaps"));
-        hid.close(probe);
-        return false;
-    }
-    logText(QStringLiteral("Usage: %1 UsagePage: %2 Feature: %3 Input: %4 Output: %5")
-                .arg(caps.usage, 0, 16).arg(caps.usagePage, 0, 16).arg(caps.featureReportByteLength)
-                .arg(caps.inputReportByteLength).arg(caps.outputReportByteLength));
-    if (caps.numberFeatureValueCaps == 0) {
-        logText(QStringLiteral("NumberFeatureValueCaps == 0"));
-        hid.close(probe);
-        return false;
-    }
-    if (caps.usage != 1 && caps.usagePage != VendorUsagePage) {
-        logText(QStringLiteral("Usage  UsagePage  error"));
-        hid.close(probe);
-        return false;
-    }
-    QVector<HidValueCaps> valueCaps;
-    if (!hid.getFeatureValueCaps(probe, valueCaps)) {
-        logText(QStringLiteral("HIDP_STATUS_INVALID_PREPARSED_DATA"));
-        hid.close(probe);
-        return false;
-    }
-    if (caps.usage == 1 && caps.usagePage == VendorUsagePage && !valueCaps.isEmpty())
-        reportId = valueCaps.last().reportId;
-    hid.close(probe);
-
-    const HidHandle readHandle = hid.open(path, HidAccess::Read);
-    const HidHandle writeHandle = hid.open(path, HidAccess::ReadWrite);
-    if (readHandle == InvalidHidHandle || writeHandle == InvalidHidHandle) {
-        if (readHandle != InvalidHidHandle)
-            hid.close(readHandle);
-        if (writeHandle != InvalidHidHandle)
-            hid.close(writeHandle);
-        logText(QStringLiteral("open for reading and writing failed: ") + path);
-        return false;
-    }
     HidChannel *channel = nullptr;
-    if (caps.featureReportByteLength == BulkFeatureLength)
+    if (probed.caps.featureReportByteLength == BulkFeatureLength)
         channel = &bulkChannel;
-    else if (caps.featureReportByteLength == CommandFeatureLength)
+    else if (probed.caps.featureReportByteLength == CommandFeatureLength)
         channel = &commandChannel;
     if (!channel) {
-        hid.close(readHandle);
-        hid.close(writeHandle);
+        Hid::backend().close(probed.readHandle);
+        Hid::backend().close(probed.writeHandle);
         return false;
     }
-    channel->readHandle = readHandle;
-    channel->writeHandle = writeHandle;
-    channel->reportId = reportId;
-    channel->reportLength = caps.featureReportByteLength;
-    channel->name = name;
+    fillChannel(*channel, probed, reportId, probed.caps.featureReportByteLength);
     if (commandChannel.isOpen() && bulkChannel.isOpen()) {
-        hidVersion = attributes.versionNumber;
+        hidVersion = probed.attributes.versionNumber;
         return true;
     }
     return false;
@@ -152,13 +89,7 @@ void USBDriver_Osprey::SetPidVid(USHORT newPid, USHORT newVid)
 
 void USBDriver_Osprey::CloseHandles()
 {
-    HidBackend &hid = Hid::backend();
-    for (HidHandle *handle : {&commandChannel.readHandle, &commandChannel.writeHandle, &bulkChannel.readHandle,
-                              &bulkChannel.writeHandle}) {
-        if (*handle != InvalidHidHandle)
-            hid.close(*handle);
-        *handle = InvalidHidHandle;
-    }
+    closeChannelHandles(commandChannel, bulkChannel);
 }
 
 USHORT USBDriver_Osprey::GetHidVersion() const
@@ -359,9 +290,7 @@ BOOL USBDriver_Osprey::SetProfileData(const BYTE *record)
         return FALSE;
     if (!SetFeatureReport(bulkChannel, payload, 7 + ProfilePayloadRecordBytes))
         return FALSE;
-    ClockWait::Sleep(100);
-    BYTE status = 0xFF;
-    return (GetStatus(&status, ProfileStatus) && status == 0) ? TRUE : FALSE;
+    return statusDoneAfter(100, ProfileStatus) ? TRUE : FALSE;
 }
 
 // ---- Macro blocks ----
@@ -386,41 +315,46 @@ bool USBDriver_Osprey::ParseMacroBlock(const BYTE *report, int length, MacroBloc
     return true;
 }
 
-BOOL USBDriver_Osprey::ReadMacroBlock(int blockNumber, MacroBlock &block)
+bool USBDriver_Osprey::fetchMacroBlock(int blockNumber, std::vector<BYTE> &report)
 {
     if (!sendCommand({0x84, blockNumber, 0x00}))
-        return FALSE;
-    std::vector<BYTE> report(BulkFeatureLength, 0);
+        return false;
+    report.assign(BulkFeatureLength, 0);
     if (!GetFeatureReport(bulkChannel, report.data(), int(report.size())))
-        return FALSE;
+        return false;
     if (!replyMatches(report.data(), 0x84, blockNumber)) {
         logText(QStringLiteral("ReadMacroBlock: not an answer for block %1").arg(blockNumber));
-        return FALSE;
+        return false;
     }
-    if (!ParseMacroBlock(report.data(), int(report.size()), block))
-        return FALSE;
-    ClockWait::Sleep(50);
+    return true;
+}
+
+bool USBDriver_Osprey::statusDoneAfter(int waitMs, int index)
+{
+    ClockWait::Sleep(waitMs);
     BYTE status = 0xFF;
-    return (GetStatus(&status, MacroStatus) && status == 0) ? TRUE : FALSE;
+    return GetStatus(&status, index) && status == 0;
+}
+
+BOOL USBDriver_Osprey::ReadMacroBlock(int blockNumber, MacroBlock &block)
+{
+    std::vector<BYTE> report;
+    if (!fetchMacroBlock(blockNumber, report) || !ParseMacroBlock(report.data(), int(report.size()), block))
+        return FALSE;
+    return statusDoneAfter(50, MacroStatus) ? TRUE : FALSE;
 }
 
 BOOL USBDriver_Osprey::ReadMacroBlocks(QList<MacroBlock> &blocks)
 {
     QList<MacroBlock> read;
     for (int i = 0; i < ReadMacroBlockCount && i < blockNumbers.size(); ++i) {
-        const int number = blockNumbers.at(i);
-        if (!sendCommand({0x84, number, 0x00}))
-            return FALSE;
-        std::vector<BYTE> report(BulkFeatureLength, 0);
-        if (!GetFeatureReport(bulkChannel, report.data(), int(report.size())) ||
-            !replyMatches(report.data(), 0x84, number))
+        std::vector<BYTE> report;
+        if (!fetchMacroBlock(blockNumbers.at(i), report))
             return FALSE;
         MacroBlock block;
         if (ParseMacroBlock(report.data(), int(report.size()), block))
             read.append(block);
-        ClockWait::Sleep(50);
-        BYTE status = 0xFF;
-        if (!GetStatus(&status, MacroStatus) || status != 0)
+        if (!statusDoneAfter(50, MacroStatus))
             return FALSE;
     }
     blocks += read;
@@ -467,9 +401,7 @@ BOOL USBDriver_Osprey::WriteMacroBlocks(const QList<MacroBlock> &blocks)
         std::copy(slot, slot + BlockSize, payload + 7);
         if (!SetFeatureReport(bulkChannel, payload, int(sizeof payload)))
             return FALSE;
-        ClockWait::Sleep(50);
-        BYTE status = 0xFF;
-        if (!GetStatus(&status, MacroStatus) || status != 0)
+        if (!statusDoneAfter(50, MacroStatus))
             return FALSE;
     }
     return TRUE;
@@ -494,9 +426,7 @@ BOOL USBDriver_Osprey::SetMacroStruct(const MacroBlock &block, int blockNumber)
     }
     if (!SetFeatureReport(bulkChannel, payload, int(sizeof payload)))
         return FALSE;
-    ClockWait::Sleep(100);
-    BYTE status = 0xFF;
-    return (GetStatus(&status, MacroStatus) && status == 0) ? TRUE : FALSE;
+    return statusDoneAfter(100, MacroStatus) ? TRUE : FALSE;
 }
 
 // ---- Picture block ----
@@ -509,9 +439,7 @@ BOOL USBDriver_Osprey::WriteBlock80(const BYTE *data)
     std::copy(data, data + BlockSize, payload + 7);
     if (!SetFeatureReport(bulkChannel, payload, int(sizeof payload)))
         return FALSE;
-    ClockWait::Sleep(100);
-    BYTE status = 0xFF;
-    return (GetStatus(&status, PictureStatus) && status == 0) ? TRUE : FALSE;
+    return statusDoneAfter(100, PictureStatus) ? TRUE : FALSE;
 }
 
 BOOL USBDriver_Osprey::ReadBlock80(BYTE *data)

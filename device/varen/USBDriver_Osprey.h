@@ -78,6 +78,10 @@ private:
     bool BuildMacroBlocks(const QList<MacroBlock> &blocks);
     bool probeInterface(const QString &path, std::uint32_t &reportId);
     bool replyMatches(const BYTE *report, int code, int blockNumber) const;
+    // 84 n 00 and its answer, which must be for block n.
+    bool fetchMacroBlock(int blockNumber, std::vector<BYTE> &report);
+    // Waits, then polls the status of `index`; true only when it reads 0.
+    bool statusDoneAfter(int waitMs, int index);
 
     HidChannel commandChannel;
     HidChannel bulkChannel;

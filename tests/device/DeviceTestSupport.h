@@ -6,6 +6,7 @@
 #include "platform/FakeClock.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
+#include "platform/hid/virtual/VirtualStubDevice.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -41,6 +42,13 @@ struct VirtualBench
     ScopedHidBackend scoped{&backend};
 
     qint64 now() const { return Clock::instance().elapsedMs(); }
+
+    // A device of a family the test only needs present (receivers, other families' mice).
+    std::shared_ptr<VirtualStubDevice> plugStub(std::uint16_t vendorId, std::uint16_t productId)
+    {
+        return backend.plugNew<VirtualStubDevice>(QStringLiteral("stub"), HidAttributes{vendorId, productId, 0x0100},
+                                                  QStringLiteral("Stub"));
+    }
 };
 
 // The reports of one kind, as hex text, e.g. "06 81 00 00 00 00".

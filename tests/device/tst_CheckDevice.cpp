@@ -1,5 +1,4 @@
 #include "DeviceTestSupport.h"
-#include "GenericVirtualDevice.h"
 #include "device/presence/CheckDevice.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualBootDevices.h"
@@ -117,10 +116,10 @@ void TestCheckDevice::earlierKnownMouseWinsAndIsPromoted()
 void TestCheckDevice::otherFamiliesAreCollectedButNotReported()
 {
     PresenceBench bench;
-    bench.backend.plugNew<GenericVirtualDevice>(VendorIds::SupportedMice, 0x1804);
-    bench.backend.plugNew<GenericVirtualDevice>(VendorIds::SupportedMice, 0x4130);
+    bench.plugStub(VendorIds::SupportedMice, 0x1804);
+    bench.plugStub(VendorIds::SupportedMice, 0x4130);
     bench.backend.plugNew<VirtualVarenMouse>(8);
-    bench.backend.plugNew<GenericVirtualDevice>(0x1111, 0x421B); // another vendor's id clash
+    bench.plugStub(0x1111, 0x421B); // another vendor's id clash
     QCOMPARE(bench.scan(), Reports());
     // The Varen mouse shows once per collection.
     QCOMPARE(bench.check.presentProductIds(), QList<int>({0x1804, 0x4130, 0x4122, 0x4122}));

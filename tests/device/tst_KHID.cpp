@@ -1,5 +1,4 @@
 #include "DeviceTestSupport.h"
-#include "GenericVirtualDevice.h"
 #include "device/common/KHID.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
@@ -117,7 +116,7 @@ void TestKHID::writeDataSplitsIntoReports()
     QFETCH(int, reports);
     QFETCH(int, lastDataBytes);
     VirtualBench bench;
-    auto lark = bench.backend.plugNew<GenericVirtualDevice>(VendorIds::SupportedMice, 0x421B);
+    auto lark = bench.plugStub(VendorIds::SupportedMice, 0x421B);
     HidHandle handle = InvalidHidHandle;
     QVERIFY(KHID::openHandle(bench.backend.pathOf(*lark, 0).toStdString(), handle));
     QByteArray data(total, '\0');

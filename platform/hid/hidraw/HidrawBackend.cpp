@@ -225,6 +225,12 @@ bool HidrawBackend::setFeature(HidHandle handle, const std::uint8_t *data, std::
 
 bool HidrawBackend::getFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received)
 {
+    return askForReport(handle, buffer, length, received, true);
+}
+
+bool HidrawBackend::askForReport(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received,
+                                 bool feature)
+{
     if (received)
         *received = 0;
     OpenHandle h;
@@ -235,7 +241,7 @@ bool HidrawBackend::getFeature(HidHandle handle, std::uint8_t *buffer, std::size
     if (!buffer || length == 0 || length > 4096)
         return fail(HidError::InvalidArgument);
     std::vector<std::uint8_t> copy(buffer, buffer + length);
-    const int got = ::ioctl(h.fd, HIDIOCGFEATURE(length), copy.data());
+    const int got = ::ioctl(h.fd, feature ? HIDIOCGFEATURE(length) : HIDIOCGINPUT(length), copy.data());
     if (got < 0)
         return failErrno();
     const std::size_t n = std::min<std::size_t>(std::size_t(got), length);
@@ -317,24 +323,7 @@ bool HidrawBackend::readInput(HidHandle handle, std::uint8_t *buffer, std::size_
 bool HidrawBackend::getInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length,
                                    std::size_t *received)
 {
-    if (received)
-        *received = 0;
-    OpenHandle h;
-    if (!lookup(handle, h))
-        return false;
-    if (h.fd < 0)
-        return fail(HidError::AccessDenied);
-    if (!buffer || length == 0 || length > 4096)
-        return fail(HidError::InvalidArgument);
-    std::vector<std::uint8_t> copy(buffer, buffer + length);
-    const int got = ::ioctl(h.fd, HIDIOCGINPUT(length), copy.data());
-    if (got < 0)
-        return failErrno();
-    const std::size_t n = std::min<std::size_t>(std::size_t(got), length);
-    std::memcpy(buffer, copy.data(), n);
-    if (received)
-        *received = n;
-    return succeed();
+    return askForReport(handle, buffer, length, received, false);
 }
 
 HidError HidrawBackend::lastError() const

@@ -47,6 +47,8 @@ private:
     };
 
     bool lookup(HidHandle handle, OpenHandle &out);
+    // A get-feature (`feature`) or get-input-report ioctl into the caller's buffer.
+    bool askForReport(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received, bool feature);
 
     SysfsHidReader m_reader;
     mutable std::mutex m_mutex;

@@ -16,31 +16,6 @@ constexpr const char *ModelNames[] = {"Plover", "Wren", "Robin", "Lark", "Finch"
 // still sees the previous answer, as on the mice.
 constexpr int AnswerDelayMs = 5;
 
-VirtualCollection vendorCollection(std::uint8_t reportId, std::uint16_t featureLength)
-{
-    VirtualCollection c;
-    c.caps.usagePage = VendorPage;
-    c.caps.usage = 0x01;
-    c.caps.featureReportByteLength = featureLength;
-    c.caps.inputReportByteLength = 33;
-    c.caps.outputReportByteLength = 33;
-    c.caps.numberInputValueCaps = 1;
-    c.caps.numberOutputValueCaps = 1;
-    c.caps.numberFeatureValueCaps = 1;
-    HidValueCaps v;
-    v.usagePage = VendorPage;
-    v.reportId = reportId;
-    v.usage = v.usageMax = 0x01;
-    v.bitSize = 8;
-    v.reportCount = featureLength - 1;
-    v.logicalMin = 0;
-    v.logicalMax = 255;
-    v.linkUsagePage = VendorPage;
-    v.linkUsage = 0x01;
-    c.featureValueCaps.append(v);
-    return c;
-}
-
 HidAttributes corvoAttributes(int mouseType, int versionNumber)
 {
     HidAttributes a;
@@ -93,10 +68,10 @@ VirtualCorvoMouse::VirtualCorvoMouse(int mouseType, Layout layout, int versionNu
     , m_keyTable(defaultKeyTable())
 {
     if (layout == Layout::TwoCollections) {
-        addCollection(vendorCollection(CommandReportId, 6));
-        addCollection(vendorCollection(BulkReportId, 1032));
+        addCollection(VirtualCollection::vendor(VendorPage, CommandReportId, 6, DataLength + 1));
+        addCollection(VirtualCollection::vendor(VendorPage, BulkReportId, 1032, DataLength + 1));
     } else {
-        addCollection(vendorCollection(SingleReportId, 9));
+        addCollection(VirtualCollection::vendor(VendorPage, SingleReportId, 9, DataLength + 1));
     }
     for (QByteArray &block : m_macroBlocks)
         block = QByteArray(MacroBlockSize, '\0');

@@ -47,6 +47,32 @@ QString VirtualReportLogEntry::toString() const
         .arg(QString::fromLatin1(bytes.toHex(' ')));
 }
 
+VirtualCollection VirtualCollection::vendor(std::uint16_t usagePage, std::uint8_t reportId,
+                                            std::uint16_t featureLength, std::uint16_t dataLength)
+{
+    VirtualCollection c;
+    c.caps.usagePage = usagePage;
+    c.caps.usage = 0x01;
+    c.caps.featureReportByteLength = featureLength;
+    c.caps.inputReportByteLength = dataLength;
+    c.caps.outputReportByteLength = dataLength;
+    c.caps.numberFeatureValueCaps = 1;
+    c.caps.numberInputValueCaps = dataLength > 0 ? 1 : 0;
+    c.caps.numberOutputValueCaps = dataLength > 0 ? 1 : 0;
+    HidValueCaps v;
+    v.usagePage = usagePage;
+    v.reportId = reportId;
+    v.usage = v.usageMax = 0x01;
+    v.bitSize = 8;
+    v.reportCount = featureLength - 1;
+    v.logicalMin = 0;
+    v.logicalMax = 255;
+    v.linkUsagePage = usagePage;
+    v.linkUsage = 0x01;
+    c.featureValueCaps.append(v);
+    return c;
+}
+
 VirtualDevice::VirtualDevice(const QString &name, const HidAttributes &attributes, const QString &product)
     : m_name(name), m_attributes(attributes), m_product(product)
 {

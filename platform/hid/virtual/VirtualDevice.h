@@ -54,6 +54,12 @@ struct VirtualCollection
 {
     HidCaps caps;
     QVector<HidValueCaps> featureValueCaps;
+
+    // A vendor collection (usage 1 on `usagePage`) with one 8-bit feature value of report id
+    // `reportId` filling its feature report; `dataLength` is the length of its input and output
+    // reports, 0 for a collection without them.
+    static VirtualCollection vendor(std::uint16_t usagePage, std::uint8_t reportId, std::uint16_t featureLength,
+                                    std::uint16_t dataLength);
 };
 
 // A small model of a device's firmware behind the virtual backend. Subclasses answer their

@@ -262,13 +262,20 @@ bool VirtualHidBackend::lookup(HidHandle handle, OpenHandle &out, bool needsWrit
     return true;
 }
 
+bool VirtualHidBackend::lookupForQuery(HidHandle handle, OpenHandle &out)
+{
+    if (!lookup(handle, out, false, false))
+        return false;
+    if (!out.device->allowQuery())
+        return fail(out.device->isPlugged() ? HidError::IoError : HidError::NotFound);
+    return true;
+}
+
 bool VirtualHidBackend::getAttributes(HidHandle handle, HidAttributes &out)
 {
     OpenHandle h;
-    if (!lookup(handle, h, false, false))
+    if (!lookupForQuery(handle, h))
         return false;
-    if (!h.device->allowQuery())
-        return fail(h.device->isPlugged() ? HidError::IoError : HidError::NotFound);
     out = h.device->attributes();
     return succeed();
 }
@@ -276,10 +283,8 @@ bool VirtualHidBackend::getAttributes(HidHandle handle, HidAttributes &out)
 bool VirtualHidBackend::getProductString(HidHandle handle, QString &out)
 {
     OpenHandle h;
-    if (!lookup(handle, h, false, false))
+    if (!lookupForQuery(handle, h))
         return false;
-    if (!h.device->allowQuery())
-        return fail(h.device->isPlugged() ? HidError::IoError : HidError::NotFound);
     out = h.device->product();
     return succeed();
 }
@@ -287,10 +292,8 @@ bool VirtualHidBackend::getProductString(HidHandle handle, QString &out)
 bool VirtualHidBackend::getCaps(HidHandle handle, HidCaps &out)
 {
     OpenHandle h;
-    if (!lookup(handle, h, false, false))
+    if (!lookupForQuery(handle, h))
         return false;
-    if (!h.device->allowQuery())
-        return fail(h.device->isPlugged() ? HidError::IoError : HidError::NotFound);
     out = h.device->collection(h.collection).caps;
     return succeed();
 }
@@ -298,10 +301,8 @@ bool VirtualHidBackend::getCaps(HidHandle handle, HidCaps &out)
 bool VirtualHidBackend::getFeatureValueCaps(HidHandle handle, QVector<HidValueCaps> &out)
 {
     OpenHandle h;
-    if (!lookup(handle, h, false, false))
+    if (!lookupForQuery(handle, h))
         return false;
-    if (!h.device->allowQuery())
-        return fail(h.device->isPlugged() ? HidError::IoError : HidError::NotFound);
     out = h.device->collection(h.collection).featureValueCaps;
     return succeed();
 }
@@ -316,16 +317,28 @@ static void copyAnswer(const QByteArray &answer, std::uint8_t *buffer, std::size
 
 bool VirtualHidBackend::setFeature(HidHandle handle, const std::uint8_t *data, std::size_t length)
 {
+    return sendReport(handle, data, length, &VirtualDevice::hostSetFeature);
+}
+
+bool VirtualHidBackend::sendReport(HidHandle handle, const std::uint8_t *data, std::size_t length,
+                                   ReportDelivery delivery)
+{
     OpenHandle h;
     if (!lookup(handle, h, true, false))
         return false;
     if (!data || length == 0)
         return fail(HidError::InvalidArgument);
-    const HidError error = h.device->hostSetFeature(h.collection, QByteArray(reinterpret_cast<const char *>(data), int(length)));
+    const HidError error = ((*h.device).*delivery)(h.collection, QByteArray(reinterpret_cast<const char *>(data), int(length)));
     return error == HidError::None ? succeed() : fail(error);
 }
 
 bool VirtualHidBackend::getFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received)
+{
+    return askForReport(handle, buffer, length, received, &VirtualDevice::hostGetFeature);
+}
+
+bool VirtualHidBackend::askForReport(HidHandle handle, std::uint8_t *buffer, std::size_t length,
+                                     std::size_t *received, ReportRequest request)
 {
     if (received)
         *received = 0;
@@ -335,7 +348,7 @@ bool VirtualHidBackend::getFeature(HidHandle handle, std::uint8_t *buffer, std::
     if (!buffer || length == 0)
         return fail(HidError::InvalidArgument);
     QByteArray answer;
-    const HidError error = h.device->hostGetFeature(h.collection, buffer[0], answer);
+    const HidError error = ((*h.device).*request)(h.collection, buffer[0], answer);
     if (error != HidError::None)
         return fail(error);
     copyAnswer(answer, buffer, length, received);
@@ -344,13 +357,7 @@ bool VirtualHidBackend::getFeature(HidHandle handle, std::uint8_t *buffer, std::
 
 bool VirtualHidBackend::writeOutput(HidHandle handle, const std::uint8_t *data, std::size_t length)
 {
-    OpenHandle h;
-    if (!lookup(handle, h, true, false))
-        return false;
-    if (!data || length == 0)
-        return fail(HidError::InvalidArgument);
-    const HidError error = h.device->hostWriteOutput(h.collection, QByteArray(reinterpret_cast<const char *>(data), int(length)));
-    return error == HidError::None ? succeed() : fail(error);
+    return sendReport(handle, data, length, &VirtualDevice::hostWriteOutput);
 }
 
 bool VirtualHidBackend::readInput(HidHandle handle, std::uint8_t *buffer, std::size_t length, int timeoutMs,
@@ -391,19 +398,7 @@ bool VirtualHidBackend::readInput(HidHandle handle, std::uint8_t *buffer, std::s
 bool VirtualHidBackend::getInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length,
                                        std::size_t *received)
 {
-    if (received)
-        *received = 0;
-    OpenHandle h;
-    if (!lookup(handle, h, false, true))
-        return false;
-    if (!buffer || length == 0)
-        return fail(HidError::InvalidArgument);
-    QByteArray answer;
-    const HidError error = h.device->hostGetInputReport(h.collection, buffer[0], answer);
-    if (error != HidError::None)
-        return fail(error);
-    copyAnswer(answer, buffer, length, received);
-    return succeed();
+    return askForReport(handle, buffer, length, received, &VirtualDevice::hostGetInputReport);
 }
 
 HidError VirtualHidBackend::lastError() const

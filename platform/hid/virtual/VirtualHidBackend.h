@@ -72,7 +72,18 @@ private:
         HidAccess access;
     };
 
+    // A host call that asks the device for one report (get-feature, get-input-report).
+    using ReportRequest = HidError (VirtualDevice::*)(int collection, std::uint8_t reportId, QByteArray &answer);
+
+    // A host call that hands the device one report (set-feature, output).
+    using ReportDelivery = HidError (VirtualDevice::*)(int collection, const QByteArray &report);
+
     bool lookup(HidHandle handle, OpenHandle &out, bool needsWrite, bool needsRead);
+    // A handle for a query (attributes, strings, capabilities) that the device lets through.
+    bool lookupForQuery(HidHandle handle, OpenHandle &out);
+    bool askForReport(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received,
+                      ReportRequest request);
+    bool sendReport(HidHandle handle, const std::uint8_t *data, std::size_t length, ReportDelivery delivery);
     bool fail(HidError error);
     bool succeed();
 

@@ -9,22 +9,7 @@ VirtualStubDevice::VirtualStubDevice(const QString &name, const HidAttributes &a
             addCollection(c);
         return;
     }
-    VirtualCollection c;
-    c.caps.usagePage = 0xFF00;
-    c.caps.usage = 0x01;
-    c.caps.inputReportByteLength = c.caps.outputReportByteLength = c.caps.featureReportByteLength = 33;
-    c.caps.numberInputValueCaps = c.caps.numberOutputValueCaps = c.caps.numberFeatureValueCaps = 1;
-    HidValueCaps v;
-    v.usagePage = 0xFF00;
-    v.reportId = 1;
-    v.usage = v.usageMax = 0x01;
-    v.bitSize = 8;
-    v.reportCount = 32;
-    v.logicalMax = 255;
-    v.linkUsagePage = 0xFF00;
-    v.linkUsage = 0x01;
-    c.featureValueCaps.append(v);
-    addCollection(c);
+    addCollection(VirtualCollection::vendor(0xFF00, 1, 33, 33));
 }
 
 bool VirtualStubDevice::onSetFeature(int, const QByteArray &)

@@ -31,26 +31,6 @@ const VarenModel &model(int mouseType)
     return Models[1];
 }
 
-VirtualCollection vendorCollection(std::uint8_t reportId, std::uint16_t featureLength)
-{
-    VirtualCollection c;
-    c.caps.usagePage = VendorPage;
-    c.caps.usage = 0x01;
-    c.caps.featureReportByteLength = featureLength;
-    c.caps.numberFeatureValueCaps = 1;
-    HidValueCaps v;
-    v.usagePage = VendorPage;
-    v.reportId = reportId;
-    v.usage = v.usageMax = 0x01;
-    v.bitSize = 8;
-    v.reportCount = featureLength - 1;
-    v.logicalMax = 255;
-    v.linkUsagePage = VendorPage;
-    v.linkUsage = 0x01;
-    c.featureValueCaps.append(v);
-    return c;
-}
-
 HidAttributes varenAttributes(int mouseType, int versionNumber)
 {
     HidAttributes a;
@@ -119,8 +99,8 @@ VirtualVarenMouse::VirtualVarenMouse(int mouseType, int versionNumber)
     , m_profileArea(defaultProfileArea(m_mouseType))
     , m_picture(AreaSize, '\0')
 {
-    addCollection(vendorCollection(CommandReportId, 6));
-    addCollection(vendorCollection(BulkReportId, 1032));
+    addCollection(VirtualCollection::vendor(VendorPage, CommandReportId, 6, 0));
+    addCollection(VirtualCollection::vendor(VendorPage, BulkReportId, 1032, 0));
 }
 
 std::uint16_t VirtualVarenMouse::productIdForType(int mouseType)

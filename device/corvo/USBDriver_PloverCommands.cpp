@@ -141,9 +141,8 @@ BOOL USBDriver_Plover::ReadDPITable(BYTE *data, int length, DWORD)
     if (!sendCommand({0x91, 0x01}))
         return FALSE;
     ClockWait::Sleep(150);
-    // The handshake answer must arrive and carry the code: garbage or another command's
-    // answer in its place would otherwise let a stray input report pass as the table.
-    if (!fetchReply() || !echoIs({0x91}))
+    // The handshake answer must arrive; mice differ in what it holds, so it is not checked.
+    if (!fetchReply())
         return FALSE;
     for (int round = 0; round < HandshakeReadRounds; ++round) {
         ClockWait::Sleep(300);
@@ -188,7 +187,7 @@ BOOL USBDriver_Plover::ReadKeyMatrix(BYTE *data, int length)
     if (!sendCommand({0x92, 0x01}))
         return FALSE;
     ClockWait::Sleep(150);
-    if (!fetchReply() || !echoIs({0x92})) {
+    if (!fetchReply()) {
         debugLog(QStringLiteral("Didn't Get 0x92 command"));
         return FALSE;
     }

@@ -101,6 +101,11 @@ void addSharedDownloadCount(int shareId)
     });
 }
 
+bool downloadCountInFlight()
+{
+    return downloadCounter()->isBusy();
+}
+
 void onDownloadCounted(bool ok, const QString &msg, int shareId)
 {
     Q_UNUSED(msg)

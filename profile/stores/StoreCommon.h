@@ -35,6 +35,8 @@ void onShareResult(bool ok, const QString &msg);
 // Counts one more download of a shared item; the answer is only logged.
 void addSharedDownloadCount(int shareId);
 void onDownloadCounted(bool ok, const QString &msg, int shareId);
+// True while a count is on its way; a count asked for meanwhile is dropped.
+bool downloadCountInFlight();
 
 // A downloaded configuration or macro is stored only when it is a JSON object of at most
 // ShareFileSizeLimit bytes; anything else from the service is refused whole.

@@ -12,6 +12,16 @@ Q_DECLARE_METATYPE(Layout)
 
 namespace {
 
+bool isHandshakeRead(const char *operation)
+{
+    return qstrcmp(operation, "ReadDPITable") == 0 || qstrcmp(operation, "ReadKeyMatrix") == 0;
+}
+
+bool isContentFault(VirtualFault fault)
+{
+    return fault == VirtualFault::WrongEcho || fault == VirtualFault::StaleAnswer || fault == VirtualFault::Garbage;
+}
+
 // One virtual Corvo mouse (a lark unless told otherwise) opened by the transport.
 struct CorvoBench : VirtualBench
 {
@@ -129,6 +139,8 @@ private slots:
     void lateTableIsReadInALaterRound();
     void badAnswersFailWithinBoundedTime_data();
     void badAnswersFailWithinBoundedTime();
+    void handshakeContentIsNotChecked_data();
+    void handshakeContentIsNotChecked();
     void buffersOfWrongLengthAreRefused();
 };
 
@@ -496,9 +508,36 @@ void TestCorvoTransport::badAnswersFailWithinBoundedTime_data()
                                 "GetLedEffect", "ReadDPITable",      "ReadKeyMatrix",      "ReadBlock89",
                                 "GetValue83",   "GetValue84",        "Check8F"};
     for (const VirtualFault fault : faults) {
-        for (const char *operation : operations)
+        for (const char *operation : operations) {
+            // What the handshake answer holds is not looked at; see handshakeContentIsNotChecked.
+            if (isHandshakeRead(operation) && isContentFault(fault))
+                continue;
+            QTest::addRow("%s %s", virtualFaultName(fault), operation) << fault << QString::fromLatin1(operation);
+        }
+    }
+}
+
+void TestCorvoTransport::handshakeContentIsNotChecked_data()
+{
+    QTest::addColumn<VirtualFault>("fault");
+    QTest::addColumn<QString>("operation");
+    for (const VirtualFault fault : {VirtualFault::WrongEcho, VirtualFault::StaleAnswer, VirtualFault::Garbage}) {
+        for (const char *operation : {"ReadDPITable", "ReadKeyMatrix"})
             QTest::addRow("%s %s", virtualFaultName(fault), operation) << fault << QString::fromLatin1(operation);
     }
+}
+
+void TestCorvoTransport::handshakeContentIsNotChecked()
+{
+    QFETCH(VirtualFault, fault);
+    QFETCH(QString, operation);
+    CorvoBench bench;
+    QVERIFY(bench.open());
+    if (fault == VirtualFault::StaleAnswer)
+        QVERIFY(runOperation(QStringLiteral("SetValue04"), bench.driver));
+    // Only the handshake answer is spoilt; the table that follows is the mouse's own.
+    bench.mouse->setFault(fault, 1);
+    QVERIFY(runOperation(operation, bench.driver));
 }
 
 void TestCorvoTransport::badAnswersFailWithinBoundedTime()

@@ -2,6 +2,7 @@
 #include "common/ServiceFixture.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseMacroControl.h"
+#include "profile/stores/StoreCommon.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -70,6 +71,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         // One count at a time: a second one while the first is on its way is not sent.
         QVERIFY(server().waitForRequests(2));
+        QTRY_VERIFY(!downloadCountInFlight());
 
         m_tips->clear();
         macros()->downloadSharedMacro(item("/files/m.json", 31));

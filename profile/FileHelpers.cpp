@@ -23,6 +23,8 @@ QString parentOf(const QString &path)
 // Entries inside a walked tree: symbolic links are left out so a walk never leaves the tree.
 constexpr QDir::Filters WalkFiles = QDir::Files | QDir::NoSymLinks;
 constexpr QDir::Filters WalkDirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+// The descent goes into every sub-folder, whatever name filters the caller's QDir carries.
+constexpr QDir::Filters DescendDirs = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
 
 // Oldest first, as QDir::Time | QDir::Reversed orders them (equal times by name, descending),
 // but each modification time is read and converted once instead of in every comparison,
@@ -227,7 +229,7 @@ bool foreachFile(const QDir &dir, const FileVisitor &callback, bool recursive)
     }
     if (!recursive)
         return true;
-    const QFileInfoList subDirs = dir.entryInfoList(WalkDirs, QDir::Unsorted);
+    const QFileInfoList subDirs = dir.entryInfoList(DescendDirs, QDir::Unsorted);
     for (const QFileInfo &sub : subDirs) {
         if (!foreachFile(QDir(sub.absoluteFilePath()), callback, true))
             return false;
@@ -246,7 +248,7 @@ bool foreachDirectory(const QDir &dir, const DirVisitor &callback, bool recursiv
     }
     if (!recursive)
         return true;
-    const QFileInfoList walk = dir.entryInfoList(WalkDirs, QDir::Unsorted);
+    const QFileInfoList walk = dir.entryInfoList(DescendDirs, QDir::Unsorted);
     for (const QFileInfo &sub : walk) {
         if (!foreachDirectory(QDir(sub.absoluteFilePath()), callback, true))
             return false;

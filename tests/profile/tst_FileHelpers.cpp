@@ -63,6 +63,7 @@ private slots:
     void foreachFileOrderMatchesTimeSortWithTies();
     void foreachFileRecursiveSkipsLinksAndHidden();
     void foreachDirectoryOrderAndStop();
+    void walksIgnoreNameFiltersOfTheGivenFolder();
 
     void fileSizeAndMd5();
     void fileIconIsSavedWhenAsked();
@@ -406,6 +407,29 @@ void TestFileHelpers::foreachDirectoryOrderAndStop()
     QVERIFY(!foreachDirectory(QDir(app.filePath("m")),
                               [&](const QDir &, bool &goOn) { goOn = ++calls < 1; }, true));
     QCOMPARE(calls, 1);
+}
+
+void TestFileHelpers::walksIgnoreNameFiltersOfTheGivenFolder()
+{
+    // A caller's QDir may carry name filters; the walks still list every file and descend
+    // into every sub-folder.
+    AppDirFixture app;
+    QVERIFY(writeRaw(app.filePath("w/a.json"), "{}"));
+    QVERIFY(writeRaw(app.filePath("w/b.txt"), "b"));
+    QVERIFY(writeRaw(app.filePath("w/sub/c.json"), "{}"));
+    QVERIFY(writeRaw(app.filePath("w/sub/deeper/d.json"), "{}"));
+    const QDir filtered(app.filePath("w"), QStringLiteral("*.json"));
+
+    QList<QFileInfo> files;
+    QVERIFY(foreachFile(filtered, [&](const QFileInfo &file, bool &) { files << file; }, true));
+    QStringList names = namesOf(QDir(app.filePath("w")), files);
+    names.sort();
+    QCOMPARE(names, QStringList({"a.json", "b.txt", "sub/c.json", "sub/deeper/d.json"}));
+
+    QStringList dirs;
+    QVERIFY(foreachDirectory(filtered, [&](const QDir &dir, bool &) { dirs << dir.dirName(); },
+                             true));
+    QCOMPARE(dirs, QStringList({"sub", "deeper"}));
 }
 
 void TestFileHelpers::fileSizeAndMd5()

@@ -95,18 +95,25 @@ bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
         return false;
     if (QFileInfo::exists(target) && !overwrite)
         return true;
-    QSaveFile out(target);
+    return replaceFileAtomically(target, data);
+}
+
+bool replaceFileAtomically(const QString &path, const QByteArray &data)
+{
+    // Temporary file beside the target, renamed over it: a crash or a full disk leaves the
+    // previous content whole.
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
-        qDebug() << "writeFile: cannot open" << target << out.errorString();
+        qDebug() << "replaceFileAtomically: cannot open" << path << out.errorString();
         return false;
     }
     if (out.write(data) != data.size()) {
-        qDebug() << "writeFile: short write" << target << out.errorString();
+        qDebug() << "replaceFileAtomically: short write" << path << out.errorString();
         out.cancelWriting();
         return false;
     }
     if (!out.commit()) {
-        qDebug() << "writeFile: cannot commit" << target << out.errorString();
+        qDebug() << "replaceFileAtomically: cannot replace" << path << out.errorString();
         return false;
     }
     return true;

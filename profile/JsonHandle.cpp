@@ -2,6 +2,7 @@
 
 #include "profile/ConfigVocabulary.h"
 #include "profile/DebugLog.h"
+#include "profile/FileHelpers.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace {
 
@@ -90,24 +90,7 @@ QJsonObject JsonHandle::readJsonObject(const QString &path, bool *ok)
 bool JsonHandle::writeJsonObject(const QString &path, const QJsonObject &object)
 {
     QMutexLocker locker(&fileMutex());
-    // Temporary file beside the target, renamed over it: a crash or a full disk leaves the
-    // previous configuration whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "writeJsonObject: cannot open" << path << file.errorString();
-        return false;
-    }
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    if (file.write(bytes) != bytes.size()) {
-        qDebug() << "writeJsonObject: short write" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qDebug() << "writeJsonObject: cannot replace" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return replaceFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 int JsonHandle::getIntValue(const QString &path, const QString &key, int fallback)

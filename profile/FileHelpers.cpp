@@ -49,6 +49,31 @@ QFileInfoList oldestFirst(const QDir &dir, QDir::Filters filters)
     return sorted;
 }
 
+// The walk of both foreach functions: visits the entries of one folder oldest first, then,
+// when recursive, walks each sub-folder the same way. False as soon as a visit stops the walk.
+bool walkTree(const QDir &dir, QDir::Filters listed,
+              const std::function<void(const QFileInfo &, bool &)> &visit, bool recursive,
+              bool trace)
+{
+    if (trace)
+        qDebug() << dir.absolutePath();
+    const QFileInfoList entries = oldestFirst(dir, listed);
+    for (const QFileInfo &entry : entries) {
+        bool goOn = true;
+        visit(entry, goOn);
+        if (!goOn)
+            return false;
+    }
+    if (!recursive)
+        return true;
+    const QFileInfoList subDirs = dir.entryInfoList(DescendDirs, QDir::Unsorted);
+    for (const QFileInfo &sub : subDirs) {
+        if (!walkTree(QDir(sub.absoluteFilePath()), listed, visit, true, trace))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool isDirExists(const QString &path)
@@ -226,41 +251,17 @@ bool renameFileOrDir(const QString &path, const QString &newName)
 
 bool foreachFile(const QDir &dir, const FileVisitor &callback, bool recursive)
 {
-    qDebug() << dir.absolutePath();
-    const QFileInfoList files = oldestFirst(dir, WalkFiles);
-    for (const QFileInfo &file : files) {
-        bool goOn = true;
-        callback(file, goOn);
-        if (!goOn)
-            return false;
-    }
-    if (!recursive)
-        return true;
-    const QFileInfoList subDirs = dir.entryInfoList(DescendDirs, QDir::Unsorted);
-    for (const QFileInfo &sub : subDirs) {
-        if (!foreachFile(QDir(sub.absoluteFilePath()), callback, true))
-            return false;
-    }
-    return true;
+    return walkTree(dir, WalkFiles, callback, recursive, true);
 }
 
 bool foreachDirectory(const QDir &dir, const DirVisitor &callback, bool recursive)
 {
-    const QFileInfoList subDirs = oldestFirst(dir, WalkDirs);
-    for (const QFileInfo &sub : subDirs) {
-        bool goOn = true;
-        callback(QDir(sub.absoluteFilePath()), goOn);
-        if (!goOn)
-            return false;
-    }
-    if (!recursive)
-        return true;
-    const QFileInfoList walk = dir.entryInfoList(DescendDirs, QDir::Unsorted);
-    for (const QFileInfo &sub : walk) {
-        if (!foreachDirectory(QDir(sub.absoluteFilePath()), callback, true))
-            return false;
-    }
-    return true;
+    return walkTree(
+        dir, WalkDirs,
+        [&callback](const QFileInfo &sub, bool &goOn) {
+            callback(QDir(sub.absoluteFilePath()), goOn);
+        },
+        recursive, false);
 }
 
 qint64 getFileSize(const QFileInfo &file)

@@ -103,9 +103,8 @@ void TestFileHelpers::makeDirPathFailsInReadOnlyFolder()
 {
     AppDirFixture app;
     QVERIFY(QDir().mkpath(app.filePath("ro")));
-    setMode(app.filePath("ro"), 0555);
-    AsUnprivilegedUser user(app.path());
-    if (!user.permissionsApply())
+    ReadOnlyForTest readOnly(app.path(), app.filePath("ro"), 0555);
+    if (!readOnly.permissionsApply())
         QSKIP("cannot drop root rights here");
     QVERIFY(!makeDirPath(app.filePath("ro/x/y")));
 }
@@ -154,9 +153,8 @@ void TestFileHelpers::writeFileFailureKeepsOldContent()
     AppDirFixture app;
     const QString path = app.filePath("ro/data.bin");
     QVERIFY(writeRaw(path, "old"));
-    setMode(app.filePath("ro"), 0555);
-    AsUnprivilegedUser user(app.path());
-    if (!user.permissionsApply())
+    ReadOnlyForTest readOnly(app.path(), app.filePath("ro"), 0555);
+    if (!readOnly.permissionsApply())
         QSKIP("cannot drop root rights here");
     QVERIFY(!writeFile(QFileInfo(path), "new", true));
     QCOMPARE(readRaw(path), QByteArray("old"));

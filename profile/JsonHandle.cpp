@@ -225,33 +225,30 @@ QJsonObject JsonHandle::mouseButtonsToJsonObject(const MouseButtonParameterStruc
     QJsonObject object;
     for (int n = 1; n <= MouseButtonParameterStruct::ButtonCount; ++n) {
         const MouseButtonParameter &entry = buttons.entry[n - 1];
-        QJsonObject button;
-        switch (entry.kind) {
+        int kind = entry.kind;
+        int function = entry.value;
+        if (kind < MouseKey || kind > ForbiddenKey) {
+            // An assignment of no known kind falls back to the button's own function.
+            kind = MouseKey;
+            function = n;
+        }
+        QJsonArray value;
+        switch (kind) {
         case MouseKey:
-            button.insert(KeyState, mouseKeyTypeToString(MouseKey));
-            button.insert(KeyValue, QJsonArray{keyEnumToString(entry.value)});
+            value = QJsonArray{keyEnumToString(function)};
             break;
         case ButtonKey:
         case NormalMacroKey:
-            button.insert(KeyState, mouseKeyTypeToString(entry.kind));
-            button.insert(KeyValue, makeIntPairArray(entry.value, entry.modifier));
+            value = makeIntPairArray(entry.value, entry.modifier);
             break;
         case MediaKey:
-            button.insert(KeyState, mouseKeyTypeToString(MediaKey));
-            button.insert(KeyValue, QJsonArray{mediaKeyToString(entry.value)});
+            value = QJsonArray{mediaKeyToString(entry.value)};
             break;
-        case ListMacroKey:
-        case ForbiddenKey:
-            button.insert(KeyState, mouseKeyTypeToString(entry.kind));
-            button.insert(KeyValue, QJsonArray());
-            break;
-        default:
-            // An assignment of no known kind falls back to the button's own function.
-            button.insert(KeyState, mouseKeyTypeToString(MouseKey));
-            button.insert(KeyValue, QJsonArray{keyEnumToString(n)});
+        default: // ListMacroKey and ForbiddenKey carry nothing
             break;
         }
-        object.insert(keyEnumToString(n), button);
+        object.insert(keyEnumToString(n),
+                      QJsonObject{{KeyState, mouseKeyTypeToString(kind)}, {KeyValue, value}});
     }
     return object;
 }

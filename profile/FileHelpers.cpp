@@ -23,6 +23,8 @@ QString parentOf(const QString &path)
 // Entries inside a walked tree: symbolic links are left out so a walk never leaves the tree.
 constexpr QDir::Filters WalkFiles = QDir::Files | QDir::NoSymLinks;
 constexpr QDir::Filters WalkDirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+// The descent goes into every sub-folder, whatever name filters the caller's QDir carries.
+constexpr QDir::Filters DescendDirs = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
 
 // Oldest first, as QDir::Time | QDir::Reversed orders them (equal times by name, descending),
 // but each modification time is read and converted once instead of in every comparison,
@@ -45,6 +47,31 @@ QFileInfoList oldestFirst(const QDir &dir, QDir::Filters filters)
     for (const auto &item : keyed)
         sorted.append(item.second);
     return sorted;
+}
+
+// The walk of both foreach functions: visits the entries of one folder oldest first, then,
+// when recursive, walks each sub-folder the same way. False as soon as a visit stops the walk.
+bool walkTree(const QDir &dir, QDir::Filters listed,
+              const std::function<void(const QFileInfo &, bool &)> &visit, bool recursive,
+              bool trace)
+{
+    if (trace)
+        qDebug() << dir.absolutePath();
+    const QFileInfoList entries = oldestFirst(dir, listed);
+    for (const QFileInfo &entry : entries) {
+        bool goOn = true;
+        visit(entry, goOn);
+        if (!goOn)
+            return false;
+    }
+    if (!recursive)
+        return true;
+    const QFileInfoList subDirs = dir.entryInfoList(DescendDirs, QDir::Unsorted);
+    for (const QFileInfo &sub : subDirs) {
+        if (!walkTree(QDir(sub.absoluteFilePath()), listed, visit, true, trace))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -93,18 +120,25 @@ bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
         return false;
     if (QFileInfo::exists(target) && !overwrite)
         return true;
-    QSaveFile out(target);
+    return replaceFileAtomically(target, data);
+}
+
+bool replaceFileAtomically(const QString &path, const QByteArray &data)
+{
+    // Temporary file beside the target, renamed over it: a crash or a full disk leaves the
+    // previous content whole.
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
-        qDebug() << "writeFile: cannot open" << target << out.errorString();
+        qDebug() << "replaceFileAtomically: cannot open" << path << out.errorString();
         return false;
     }
     if (out.write(data) != data.size()) {
-        qDebug() << "writeFile: short write" << target << out.errorString();
+        qDebug() << "replaceFileAtomically: short write" << path << out.errorString();
         out.cancelWriting();
         return false;
     }
     if (!out.commit()) {
-        qDebug() << "writeFile: cannot commit" << target << out.errorString();
+        qDebug() << "replaceFileAtomically: cannot replace" << path << out.errorString();
         return false;
     }
     return true;
@@ -217,41 +251,17 @@ bool renameFileOrDir(const QString &path, const QString &newName)
 
 bool foreachFile(const QDir &dir, const FileVisitor &callback, bool recursive)
 {
-    qDebug() << dir.absolutePath();
-    const QFileInfoList files = oldestFirst(dir, WalkFiles);
-    for (const QFileInfo &file : files) {
-        bool goOn = true;
-        callback(file, goOn);
-        if (!goOn)
-            return false;
-    }
-    if (!recursive)
-        return true;
-    const QFileInfoList subDirs = dir.entryInfoList(WalkDirs, QDir::Unsorted);
-    for (const QFileInfo &sub : subDirs) {
-        if (!foreachFile(QDir(sub.absoluteFilePath()), callback, true))
-            return false;
-    }
-    return true;
+    return walkTree(dir, WalkFiles, callback, recursive, true);
 }
 
 bool foreachDirectory(const QDir &dir, const DirVisitor &callback, bool recursive)
 {
-    const QFileInfoList subDirs = oldestFirst(dir, WalkDirs);
-    for (const QFileInfo &sub : subDirs) {
-        bool goOn = true;
-        callback(QDir(sub.absoluteFilePath()), goOn);
-        if (!goOn)
-            return false;
-    }
-    if (!recursive)
-        return true;
-    const QFileInfoList walk = dir.entryInfoList(WalkDirs, QDir::Unsorted);
-    for (const QFileInfo &sub : walk) {
-        if (!foreachDirectory(QDir(sub.absoluteFilePath()), callback, true))
-            return false;
-    }
-    return true;
+    return walkTree(
+        dir, WalkDirs,
+        [&callback](const QFileInfo &sub, bool &goOn) {
+            callback(QDir(sub.absoluteFilePath()), goOn);
+        },
+        recursive, false);
 }
 
 qint64 getFileSize(const QFileInfo &file)

@@ -30,6 +30,9 @@ bool createFile(const QString &path);
 // Replaces the file atomically; true only when every byte reached the disk.
 // An existing file with overwrite false is left alone and counts as success.
 bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite);
+// Every file this program rewrites goes through here: the bytes land in a temporary file
+// that is renamed over the target, so a failure (reported as false) leaves the old file whole.
+bool replaceFileAtomically(const QString &path, const QByteArray &data);
 
 bool copyFileToDir(const QFileInfo &source, const QFileInfo &target, bool overwrite);
 // Copies every file of the tree; folders without files are not made.

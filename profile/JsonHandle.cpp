@@ -2,6 +2,7 @@
 
 #include "profile/ConfigVocabulary.h"
 #include "profile/DebugLog.h"
+#include "profile/FileHelpers.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace {
 
@@ -90,24 +90,7 @@ QJsonObject JsonHandle::readJsonObject(const QString &path, bool *ok)
 bool JsonHandle::writeJsonObject(const QString &path, const QJsonObject &object)
 {
     QMutexLocker locker(&fileMutex());
-    // Temporary file beside the target, renamed over it: a crash or a full disk leaves the
-    // previous configuration whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "writeJsonObject: cannot open" << path << file.errorString();
-        return false;
-    }
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    if (file.write(bytes) != bytes.size()) {
-        qDebug() << "writeJsonObject: short write" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qDebug() << "writeJsonObject: cannot replace" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return replaceFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 int JsonHandle::getIntValue(const QString &path, const QString &key, int fallback)
@@ -242,33 +225,30 @@ QJsonObject JsonHandle::mouseButtonsToJsonObject(const MouseButtonParameterStruc
     QJsonObject object;
     for (int n = 1; n <= MouseButtonParameterStruct::ButtonCount; ++n) {
         const MouseButtonParameter &entry = buttons.entry[n - 1];
-        QJsonObject button;
-        switch (entry.kind) {
+        int kind = entry.kind;
+        int function = entry.value;
+        if (kind < MouseKey || kind > ForbiddenKey) {
+            // An assignment of no known kind falls back to the button's own function.
+            kind = MouseKey;
+            function = n;
+        }
+        QJsonArray value;
+        switch (kind) {
         case MouseKey:
-            button.insert(KeyState, mouseKeyTypeToString(MouseKey));
-            button.insert(KeyValue, QJsonArray{keyEnumToString(entry.value)});
+            value = QJsonArray{keyEnumToString(function)};
             break;
         case ButtonKey:
         case NormalMacroKey:
-            button.insert(KeyState, mouseKeyTypeToString(entry.kind));
-            button.insert(KeyValue, makeIntPairArray(entry.value, entry.modifier));
+            value = makeIntPairArray(entry.value, entry.modifier);
             break;
         case MediaKey:
-            button.insert(KeyState, mouseKeyTypeToString(MediaKey));
-            button.insert(KeyValue, QJsonArray{mediaKeyToString(entry.value)});
+            value = QJsonArray{mediaKeyToString(entry.value)};
             break;
-        case ListMacroKey:
-        case ForbiddenKey:
-            button.insert(KeyState, mouseKeyTypeToString(entry.kind));
-            button.insert(KeyValue, QJsonArray());
-            break;
-        default:
-            // An assignment of no known kind falls back to the button's own function.
-            button.insert(KeyState, mouseKeyTypeToString(MouseKey));
-            button.insert(KeyValue, QJsonArray{keyEnumToString(n)});
+        default: // ListMacroKey and ForbiddenKey carry nothing
             break;
         }
-        object.insert(keyEnumToString(n), button);
+        object.insert(keyEnumToString(n),
+                      QJsonObject{{KeyState, mouseKeyTypeToString(kind)}, {KeyValue, value}});
     }
     return object;
 }

@@ -21,15 +21,26 @@ std::uint32_t bitsOf(const QJsonValue &value)
     return std::uint32_t(value.toInt(0));
 }
 
-void readBytes(const QJsonObject &legacy, std::uint8_t *bytes, int count)
+// Bytes "0" to count - 1 of the legacy profile; a file without one leaves the bytes (the
+// type's default record) alone.
+void readLegacyBytes(const QJsonObject &file, std::uint8_t *bytes, int count)
 {
+    if (!file.contains(KeyLegacyProfile))
+        return;
+    const QJsonObject legacy = file.value(KeyLegacyProfile).toObject();
     for (int i = 0; i < count; ++i)
         bytes[i] = std::uint8_t(bitsOf(legacy.value(QString::number(i))));
 }
 
-QJsonObject legacyMacroMember(const QJsonObject &file, int slot)
+// The slot's member of the legacy macros. False when the file has no legacy macros at all:
+// the caller then keeps its defaults. A missing slot gives an empty member.
+bool readLegacyMacroMember(int type, int id, int slot, QJsonObject &member)
 {
-    return file.value(KeyLegacyMacros).toObject().value(QString::number(slot)).toObject();
+    const QJsonObject file = JsonHandle::readJsonObject(currentConfigJsonFilePath(type, id));
+    if (!file.contains(KeyLegacyMacros))
+        return false;
+    member = file.value(KeyLegacyMacros).toObject().value(QString::number(slot)).toObject();
+    return true;
 }
 
 } // namespace
@@ -50,29 +61,24 @@ GunShootStruct JsonHandle::getGunShootStruct(int type, int id)
         setGunShootStruct(record, type, id);
         return record;
     }
-    if (!file.contains(KeyLegacyProfile))
-        return record;
-    readBytes(file.value(KeyLegacyProfile).toObject(), record.bytes, GunShootStruct::Size);
+    readLegacyBytes(file, record.bytes, GunShootStruct::Size);
     return record;
 }
 
 LegacyMouseData128 JsonHandle::getLegacyMouseData128(int type, int id)
 {
     LegacyMouseData128 record = defaultLegacyMouseData128(type);
-    const QJsonObject file = readJsonObject(currentConfigJsonFilePath(type, id));
-    if (!file.contains(KeyLegacyProfile))
-        return record;
-    readBytes(file.value(KeyLegacyProfile).toObject(), record.bytes, LegacyMouseData128::Size);
+    readLegacyBytes(readJsonObject(currentConfigJsonFilePath(type, id)), record.bytes,
+                    LegacyMouseData128::Size);
     return record;
 }
 
 LegacyMacroStruct JsonHandle::getLegacyMacroStruct(int type, int id, int slot)
 {
     LegacyMacroStruct macro;
-    const QJsonObject file = readJsonObject(currentConfigJsonFilePath(type, id));
-    if (!file.contains(KeyLegacyMacros))
+    QJsonObject member;
+    if (!readLegacyMacroMember(type, id, slot, member))
         return macro;
-    const QJsonObject member = legacyMacroMember(file, slot);
     const std::uint32_t repeat = bitsOf(member.value(KeyRepeatTimes));
     macro.repeatHigh = std::uint8_t(std::int32_t(repeat) / 256);
     macro.repeatLow = std::uint8_t(repeat);
@@ -90,10 +96,9 @@ LegacyMacroStruct JsonHandle::getLegacyMacroStruct(int type, int id, int slot)
 LegacyMacroBlock JsonHandle::getLegacyMacroBlock(int type, int id, int slot)
 {
     LegacyMacroBlock block;
-    const QJsonObject file = readJsonObject(currentConfigJsonFilePath(type, id));
-    if (!file.contains(KeyLegacyMacros))
+    QJsonObject member;
+    if (!readLegacyMacroMember(type, id, slot, member))
         return block;
-    const QJsonObject member = legacyMacroMember(file, slot);
     const std::uint32_t size = bitsOf(member.value(KeyMacroSize));
     const std::uint32_t repeat = bitsOf(member.value(KeyRepeatTimes));
     block.bytes[0] = std::uint8_t(size);

@@ -62,3 +62,45 @@ inline void setMode(const QString &path, mode_t mode)
 {
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
+
+// Takes write permission from `path` (mode, e.g. 0555 for a folder) and runs the rest of the
+// test as an unprivileged user while the object lives; the old mode comes back afterwards so
+// the temporary folder can be removed even when the tests run without root rights.
+class ReadOnlyForTest
+{
+public:
+    ReadOnlyForTest(const QString &openFolder, const QString &path, mode_t mode)
+        : m_mode(path, mode), m_user(openFolder)
+    {
+    }
+
+    bool permissionsApply() const { return m_user.permissionsApply(); }
+
+private:
+    class ModeChange
+    {
+    public:
+        ModeChange(const QString &path, mode_t mode) : m_path(QFile::encodeName(path))
+        {
+            struct stat old;
+            m_saved = ::stat(m_path.constData(), &old) == 0;
+            m_old = old.st_mode & 07777;
+            ::chmod(m_path.constData(), mode);
+        }
+        ~ModeChange()
+        {
+            if (m_saved)
+                ::chmod(m_path.constData(), m_old);
+        }
+        ModeChange(const ModeChange &) = delete;
+        ModeChange &operator=(const ModeChange &) = delete;
+
+    private:
+        QByteArray m_path;
+        bool m_saved = false;
+        mode_t m_old = 0;
+    };
+
+    ModeChange m_mode;       // made first, undone last (as root again)
+    AsUnprivilegedUser m_user;
+};

@@ -1,31 +1,16 @@
 #include "common/AppDirFixture.h"
+#include "common/MarkingTranslator.h"
 #include "profile/ButtonDisplayNames.h"
 #include "profile/JsonHandle.h"
 #include "profile/KeyCodeTables.h"
 #include "profile/MouseType.h"
 #include "profile/ProfileBuilders.h"
 
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
 
 constexpr int unnamedKey = 0xE8; // a virtual-key code without a display name
-
-// Answers every "QObject" lookup with a marked text, so untranslated and wrongly translated
-// texts both show.
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *,
-                      int) const override
-    {
-        if (qstrcmp(context, "QObject") == 0)
-            return QStringLiteral("T:") + QString::fromUtf8(sourceText);
-        return QString();
-    }
-};
 
 MouseButtonParameter assignment(int kind, int value, int modifier, int extra = 0)
 {

@@ -63,6 +63,7 @@ private slots:
     void foreachFileOrderMatchesTimeSortWithTies();
     void foreachFileRecursiveSkipsLinksAndHidden();
     void foreachDirectoryOrderAndStop();
+    void walksIgnoreNameFiltersOfTheGivenFolder();
 
     void fileSizeAndMd5();
     void fileIconIsSavedWhenAsked();
@@ -102,9 +103,8 @@ void TestFileHelpers::makeDirPathFailsInReadOnlyFolder()
 {
     AppDirFixture app;
     QVERIFY(QDir().mkpath(app.filePath("ro")));
-    setMode(app.filePath("ro"), 0555);
-    AsUnprivilegedUser user(app.path());
-    if (!user.permissionsApply())
+    ReadOnlyForTest readOnly(app.path(), app.filePath("ro"), 0555);
+    if (!readOnly.permissionsApply())
         QSKIP("cannot drop root rights here");
     QVERIFY(!makeDirPath(app.filePath("ro/x/y")));
 }
@@ -153,9 +153,8 @@ void TestFileHelpers::writeFileFailureKeepsOldContent()
     AppDirFixture app;
     const QString path = app.filePath("ro/data.bin");
     QVERIFY(writeRaw(path, "old"));
-    setMode(app.filePath("ro"), 0555);
-    AsUnprivilegedUser user(app.path());
-    if (!user.permissionsApply())
+    ReadOnlyForTest readOnly(app.path(), app.filePath("ro"), 0555);
+    if (!readOnly.permissionsApply())
         QSKIP("cannot drop root rights here");
     QVERIFY(!writeFile(QFileInfo(path), "new", true));
     QCOMPARE(readRaw(path), QByteArray("old"));
@@ -406,6 +405,29 @@ void TestFileHelpers::foreachDirectoryOrderAndStop()
     QVERIFY(!foreachDirectory(QDir(app.filePath("m")),
                               [&](const QDir &, bool &goOn) { goOn = ++calls < 1; }, true));
     QCOMPARE(calls, 1);
+}
+
+void TestFileHelpers::walksIgnoreNameFiltersOfTheGivenFolder()
+{
+    // A caller's QDir may carry name filters; the walks still list every file and descend
+    // into every sub-folder.
+    AppDirFixture app;
+    QVERIFY(writeRaw(app.filePath("w/a.json"), "{}"));
+    QVERIFY(writeRaw(app.filePath("w/b.txt"), "b"));
+    QVERIFY(writeRaw(app.filePath("w/sub/c.json"), "{}"));
+    QVERIFY(writeRaw(app.filePath("w/sub/deeper/d.json"), "{}"));
+    const QDir filtered(app.filePath("w"), QStringLiteral("*.json"));
+
+    QList<QFileInfo> files;
+    QVERIFY(foreachFile(filtered, [&](const QFileInfo &file, bool &) { files << file; }, true));
+    QStringList names = namesOf(QDir(app.filePath("w")), files);
+    names.sort();
+    QCOMPARE(names, QStringList({"a.json", "b.txt", "sub/c.json", "sub/deeper/d.json"}));
+
+    QStringList dirs;
+    QVERIFY(foreachDirectory(filtered, [&](const QDir &dir, bool &) { dirs << dir.dirName(); },
+                             true));
+    QCOMPARE(dirs, QStringList({"sub", "deeper"}));
 }
 
 void TestFileHelpers::fileSizeAndMd5()

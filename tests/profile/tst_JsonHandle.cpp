@@ -171,9 +171,8 @@ void TestJsonHandle::readOnlyFactoryFileIsRead()
     const QString path = configPath(0);
     QVERIFY(path.endsWith("OriginalFile/Config0.json"));
     QVERIFY(writeRaw(path, R"({"MouseDataOfGamingModeV3":{"ReportRate":"Hz250"}})"));
-    setMode(path, 0444);
-    AsUnprivilegedUser user(app.path());
-    if (!user.permissionsApply())
+    ReadOnlyForTest readOnly(app.path(), path, 0444);
+    if (!readOnly.permissionsApply())
         QSKIP("cannot drop root rights here");
     QCOMPARE(JsonHandle::getReportRate(Type, 0), int(Hz250));
     QCOMPARE(JsonHandle::getMouseCommonStruct(Type, 0).reportRate, std::uint8_t(Hz250));
@@ -503,9 +502,8 @@ void TestJsonHandle::failedWriteIsReportedAndKeepsFile()
     QVERIFY(JsonHandle::setMouseCommonStruct(sampleRecord(), Type, 1));
     const QByteArray before = readRaw(configPath());
     const QString folder = QFileInfo(configPath()).absolutePath();
-    setMode(folder, 0555);
-    AsUnprivilegedUser user(app.path());
-    if (!user.permissionsApply())
+    ReadOnlyForTest readOnly(app.path(), folder, 0555);
+    if (!readOnly.permissionsApply())
         QSKIP("cannot drop root rights here");
     MouseCommonStruct changed = sampleRecord();
     changed.reportRate = Hz125;

@@ -189,9 +189,8 @@ void TestPathHelpers::ensureConfigNameReportsFailedWrite()
     AppDirFixture app;
     const QString path = app.filePath("ro/Config5.json");
     QVERIFY(writeRaw(path, "{\"MouseType\":\"lark\"}"));
-    setMode(app.filePath("ro"), 0555);
-    AsUnprivilegedUser user(app.path());
-    if (!user.permissionsApply())
+    ReadOnlyForTest readOnly(app.path(), app.filePath("ro"), 0555);
+    if (!readOnly.permissionsApply())
         QSKIP("cannot drop root rights here");
     QVERIFY(!ensureConfigName(QFileInfo(path)));
     QCOMPARE(readRaw(path), QByteArray("{\"MouseType\":\"lark\"}"));

@@ -1,3 +1,4 @@
+#include "common/MarkingTranslator.h"
 #include "profile/ErrorCodeText.h"
 #include "profile/TextFitting.h"
 
@@ -9,7 +10,6 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTranslator>
 #include <QtTest>
 
 #include <climits>
@@ -129,20 +129,6 @@ bool isCentred(const QTextEdit &edit)
     }
     return true;
 }
-
-// Answers every "QObject" lookup with a marked text, so a wrong context shows.
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *,
-                      int) const override
-    {
-        if (qstrcmp(context, "QObject") == 0)
-            return QStringLiteral("T:") + QString::fromUtf8(sourceText);
-        return QString();
-    }
-};
 
 // A Latin text that Qt's eliding cuts even at exactly its own measured width.
 const QString boundaryText = QStringLiteral("Restore defaults");

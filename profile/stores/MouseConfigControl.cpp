@@ -1,14 +1,13 @@
 #include "profile/stores/MouseConfigControl.h"
 
 #include "cloud/KDownloadFile.h"
-#include "cloud/KSetSharedConfig.h"
-#include "cloud/KUploadFile.h"
 #include "platform/ServiceUrl.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
 #include "profile/JsonHandle.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/ConfigQueries.h"
+#include "profile/stores/SharedItemPublisher.h"
 #include "profile/stores/StoreCommon.h"
 
 #include <QAtomicPointer>
@@ -57,8 +56,7 @@ MouseConfigControl *MouseConfigControl::instance()
 
 MouseConfigControl::MouseConfigControl()
     : QObject(nullptr)
-    , m_setSharedConfig(std::make_unique<KSetSharedConfig>())
-    , m_uploadFile(std::make_unique<KUploadFile>())
+    , m_publisher(std::make_unique<SharedItemPublisher>())
     , m_downloadFile(std::make_unique<KDownloadFile>())
 {
     qRegisterMetaType<TransferModel>();
@@ -73,8 +71,7 @@ MouseConfigControl::~MouseConfigControl()
 
 void MouseConfigControl::setRequestTimeoutForTesting(int msec)
 {
-    m_setSharedConfig->setTransferTimeout(msec);
-    m_uploadFile->setTransferTimeout(msec);
+    m_publisher->setTransferTimeout(msec);
     m_downloadFile->setTransferTimeout(msec);
 }
 
@@ -383,51 +380,11 @@ void MouseConfigControl::onConfigDownloaded(bool ok, const QString &message,
 void MouseConfigControl::uploadSharedConfig(TransferModel item)
 {
     QString path;
-    qint64 size = -1;
     {
         QMutexLocker locker(&storeMutex());
-        m_shareModel = item;
         path = configJsonFilePath(item.localId, m_mouseType, ConfigSub);
-        size = getFileSize(QFileInfo(path));
     }
-    if (size > ShareFileSizeLimit) {
-        showStoreFailTip(QStringLiteral("文件过大"));
-        return;
-    }
-    if (size < 0) {
-        showStoreFailTip(QStringLiteral("找不到文件"));
-        return;
-    }
-    // The item travels with its own upload: a second share started meanwhile must not swap
-    // its description under this file.
-    m_uploadFile->uploadFile(path, [this, item](bool ok, QString message, QString filePath,
-                                                QString, QString localPath) {
-        onConfigUploaded(item, ok, message, filePath, localPath);
-    });
-}
-
-void MouseConfigControl::onConfigUploaded(const TransferModel &item, bool ok,
-                                          const QString &message, const QString &filePath,
-                                          const QString &localPath)
-{
-    if (!ok) {
-        debugLog(QStringLiteral("上传文件失败 ") + message);
-        showStoreFailTip(QStringLiteral("上传文件失败"));
-        return;
-    }
-    TransferModel model;
-    {
-        QMutexLocker locker(&storeMutex());
-        m_shareModel = uploadedShareModel(item, m_mouseType, 1, filePath, localPath);
-        model = m_shareModel;
-    }
-    debugLog(QStringLiteral("分享该配置") + describeTransferModel(model));
-    m_setSharedConfig->setSharedConfig(model, [this](bool ok, QString msg) { onShareResult(ok, msg); });
-}
-
-void MouseConfigControl::onShareResult(bool ok, const QString &message)
-{
-    ::onShareResult(ok, message);
+    m_publisher->publish(item, path, 1);
 }
 
 // ---- sharing-center dialogs ----------------------------------------------------------------

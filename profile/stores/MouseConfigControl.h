@@ -11,8 +11,7 @@
 #include <memory>
 
 class KDownloadFile;
-class KSetSharedConfig;
-class KUploadFile;
+class SharedItemPublisher;
 
 // The numbered configurations of the connected mouse model: ids and default names, the
 // default configuration, the selection kept in the model's "MouseSetting.ini", and sharing
@@ -72,17 +71,12 @@ private:
 
     void onConfigDownloaded(bool ok, const QString &message, const TransferModel &item,
                             const QByteArray &data, const QString &newName);
-    void onConfigUploaded(const TransferModel &item, bool ok, const QString &message,
-                          const QString &filePath, const QString &localPath);
-    void onShareResult(bool ok, const QString &message);
 
     MouseType m_mouseType = MouseType_None;
     int m_selectConfigId = -1;
     USHORT m_pid = 0;
-    std::unique_ptr<KSetSharedConfig> m_setSharedConfig;
-    std::unique_ptr<KUploadFile> m_uploadFile;
+    std::unique_ptr<SharedItemPublisher> m_publisher;
     std::unique_ptr<KDownloadFile> m_downloadFile;
-    TransferModel m_shareModel;
     std::unique_ptr<QSettings> m_settings;
     bool m_loggedIn = false;
 };

@@ -1,8 +1,6 @@
 #include "profile/stores/MouseMacroControl.h"
 
 #include "cloud/KDownloadFile.h"
-#include "cloud/KSetSharedConfig.h"
-#include "cloud/KUploadFile.h"
 #include "platform/ServiceUrl.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
@@ -10,6 +8,7 @@
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/MouseConfigControl.h"
+#include "profile/stores/SharedItemPublisher.h"
 #include "profile/stores/StoreCommon.h"
 
 #include <QCoreApplication>
@@ -58,8 +57,7 @@ MouseMacroControl *MouseMacroControl::instance()
 
 MouseMacroControl::MouseMacroControl()
     : QObject(nullptr)
-    , m_setSharedConfig(std::make_unique<KSetSharedConfig>())
-    , m_uploadFile(std::make_unique<KUploadFile>())
+    , m_publisher(std::make_unique<SharedItemPublisher>())
     , m_downloadFile(std::make_unique<KDownloadFile>())
 {
 }
@@ -68,8 +66,7 @@ MouseMacroControl::~MouseMacroControl() = default;
 
 void MouseMacroControl::setRequestTimeoutForTesting(int msec)
 {
-    m_setSharedConfig->setTransferTimeout(msec);
-    m_uploadFile->setTransferTimeout(msec);
+    m_publisher->setTransferTimeout(msec);
     m_downloadFile->setTransferTimeout(msec);
 }
 
@@ -104,46 +101,7 @@ bool MouseMacroControl::showSharedMacroInfo(TransferModel item)
 
 void MouseMacroControl::uploadSharedMacro(TransferModel item)
 {
-    if (item.localFileUrl.isEmpty()) {
-        debugLog(QStringLiteral("error 文件路径为空"));
-        return;
-    }
-    const qint64 size = getFileSize(QFileInfo(item.localFileUrl));
-    if (size < 0) {
-        showStoreFailTip(QStringLiteral("找不到文件"));
-        return;
-    }
-    if (size > ShareFileSizeLimit) {
-        showStoreFailTip(QStringLiteral("文件过大"));
-        return;
-    }
-    m_shareModel = item;
-    // The item travels with its own upload, see MouseConfigControl::uploadSharedConfig.
-    m_uploadFile->uploadFile(item.localFileUrl, [this, item](bool ok, QString message,
-                                                             QString filePath, QString,
-                                                             QString localPath) {
-        onMacroUploaded(item, ok, message, filePath, localPath);
-    });
-}
-
-void MouseMacroControl::onMacroUploaded(const TransferModel &item, bool ok, const QString &message,
-                                        const QString &filePath, const QString &localPath)
-{
-    if (!ok) {
-        debugLog(QStringLiteral("上传文件失败 ") + message);
-        showStoreFailTip(QStringLiteral("上传文件失败"));
-        return;
-    }
-    m_shareModel = uploadedShareModel(item, MouseConfigControl::instance()->getMouseType(), 2,
-                                      filePath, localPath);
-    debugLog(QStringLiteral("分享该配置") + describeTransferModel(m_shareModel));
-    m_setSharedConfig->setSharedConfig(m_shareModel,
-                                       [this](bool ok, QString msg) { onShareResult(ok, msg); });
-}
-
-void MouseMacroControl::onShareResult(bool ok, const QString &message)
-{
-    ::onShareResult(ok, message);
+    m_publisher->publish(item, item.localFileUrl, 2);
 }
 
 void MouseMacroControl::downloadSharedMacro(TransferModel item)

@@ -9,8 +9,7 @@
 #include <memory>
 
 class KDownloadFile;
-class KSetSharedConfig;
-class KUploadFile;
+class SharedItemPublisher;
 
 // Publishes macros of the local library and stores shared macros in "默认文件夹".
 // GUI thread only; the macro files it writes are written under JsonHandle::fileMutex(), the
@@ -42,15 +41,10 @@ signals:
 private:
     MouseMacroControl();
 
-    void onMacroUploaded(const TransferModel &item, bool ok, const QString &message,
-                         const QString &filePath, const QString &localPath);
     void onMacroDownloaded(bool ok, const QString &message, const TransferModel &item,
                            QByteArray data);
-    void onShareResult(bool ok, const QString &message);
 
-    TransferModel m_shareModel;
-    std::unique_ptr<KSetSharedConfig> m_setSharedConfig;
-    std::unique_ptr<KUploadFile> m_uploadFile;
+    std::unique_ptr<SharedItemPublisher> m_publisher;
     std::unique_ptr<KDownloadFile> m_downloadFile;
 };
 

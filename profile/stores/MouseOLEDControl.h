@@ -9,8 +9,7 @@
 #include <memory>
 
 class KDownloadFile;
-class KSetSharedConfig;
-class KUploadFile;
+class SharedItemPublisher;
 
 // The OLED pictures of the stored configurations ("drawImage.BMP" in each configuration's
 // picture folder) and their exchange with the sharing center. GUI thread only.
@@ -43,15 +42,10 @@ signals:
 private:
     MouseOLEDControl();
 
-    void onOLEDUploaded(const TransferModel &item, bool ok, const QString &message,
-                        const QString &filePath, const QString &localPath);
     void onSavedAsDownloaded(bool ok, const QString &message, const TransferModel &item,
                              const QByteArray &data, const QString &folder);
-    void onShareResult(bool ok, const QString &message);
 
-    TransferModel m_shareModel;
-    std::unique_ptr<KSetSharedConfig> m_setSharedConfig;
-    std::unique_ptr<KUploadFile> m_uploadFile;
+    std::unique_ptr<SharedItemPublisher> m_publisher;
     std::unique_ptr<KDownloadFile> m_downloadFile;
     QString m_saveFolder;
     KWebImage m_webImage;

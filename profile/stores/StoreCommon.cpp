@@ -2,8 +2,6 @@
 
 #include "cloud/KAddSharedDownloadCount.h"
 #include "profile/DebugLog.h"
-#include "profile/FileHelpers.h"
-#include "profile/MouseType.h"
 #include "share/GSMWidgetTipsCtl.h"
 
 #include <QApplication>
@@ -31,48 +29,6 @@ QWidget *getMainWindow()
             return widget;
     }
     return nullptr;
-}
-
-QString describeTransferModel(const TransferModel &model)
-{
-    QString type;
-    if (model.shareType == 1)
-        type = QStringLiteral("config");
-    else if (model.shareType == 2)
-        type = QStringLiteral("marco");
-    else
-        type = QString::number(model.shareType);
-    return QStringLiteral("id:") + QString::number(model.id)
-           + QStringLiteral("  downloadCount:") + QString::number(model.downloadCount)
-           + QStringLiteral("  deviceName:") + model.deviceName
-           + QStringLiteral("  shareType:") + type
-           + QStringLiteral("  configName:") + model.configName
-           + QStringLiteral("  description:") + model.description
-           + QStringLiteral("  fileUrl:") + model.fileUrl
-           + QStringLiteral("  configImgUrl:") + model.configImgUrl
-           + QStringLiteral("  nickname:") + model.nickname
-           + QStringLiteral("  createdTime:") + model.createdTime
-           + QStringLiteral(" Local Data: localFileUrl") + model.localFileUrl
-           + QStringLiteral("Local Id : ") + QString::number(model.localId);
-}
-
-TransferModel uploadedShareModel(TransferModel item, int mouseType, int shareType,
-                                 const QString &filePath, const QString &localPath)
-{
-    item.deviceName = getMouseModelName(mouseType);
-    item.shareType = shareType;
-    item.fileUrl = filePath;
-    item.fileMd5 = getFileMd5(QFileInfo(localPath));
-    return item;
-}
-
-void onShareResult(bool ok, const QString &msg)
-{
-    debugLog(msg);
-    if (ok)
-        showStoreSuccessTip(QStringLiteral("分享成功"));
-    else
-        showStoreFailTip(QStringLiteral("分享失败"));
 }
 
 namespace {

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "cloud/TransferModel.h"
-
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
 class QWidget;
 
-// What the configuration, macro and picture stores share: tips, the publish steps after an
-// upload, the download counter and the checks on what the service sends back.
+// What the configuration, macro and picture stores share: tips, the download counter and the
+// checks on what the service sends back.
 
 // Largest file the stores upload, and the largest file of the same kinds they accept back.
 constexpr qint64 ShareFileSizeLimit = 1048576;
@@ -20,17 +18,6 @@ void showStoreSuccessTip(const QString &msg);
 
 // The first top-level widget that is a main window, or none.
 QWidget *getMainWindow();
-
-// One-line description of an item for the log.
-QString describeTransferModel(const TransferModel &model);
-
-// The item to publish after its file was uploaded: the model word of the current type, the
-// kind, where the service keeps the file and the MD5 of the local file.
-TransferModel uploadedShareModel(TransferModel item, int mouseType, int shareType,
-                                 const QString &filePath, const QString &localPath);
-
-// Result of a publish request, common to the three stores.
-void onShareResult(bool ok, const QString &msg);
 
 // Counts one more download of a shared item; the answer is only logged.
 void addSharedDownloadCount(int shareId);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cloud/TransferModel.h"
+
+#include <QString>
+
+#include <memory>
+
+class KSetSharedConfig;
+class KUploadFile;
+
+// Publishing one local file to the sharing center, the same steps for a configuration, a
+// macro and a picture: check the file, upload it, then publish the item pointing at it.
+// GUI thread only; the answers arrive there.
+class SharedItemPublisher
+{
+public:
+    SharedItemPublisher();
+    ~SharedItemPublisher();
+    SharedItemPublisher(const SharedItemPublisher &) = delete;
+    SharedItemPublisher &operator=(const SharedItemPublisher &) = delete;
+
+    // shareType: 1 configuration, 2 macro, 3 picture.
+    void publish(const TransferModel &item, const QString &localPath, int shareType);
+    void setTransferTimeout(int msec);
+
+private:
+    void onUploaded(const TransferModel &item, int shareType, bool ok, const QString &message,
+                    const QString &filePath, const QString &localPath);
+
+    std::unique_ptr<KUploadFile> m_uploadFile;
+    std::unique_ptr<KSetSharedConfig> m_setSharedConfig;
+};

@@ -4,6 +4,7 @@
 #include "profile/FileHelpers.h"
 #include "profile/JsonHandle.h"
 #include "profile/PathHelpers.h"
+#include "profile/stores/StoreCommon.h"
 
 namespace {
 
@@ -41,15 +42,7 @@ QStringList getConfigNameList(int type)
 
 QString getConfigNameFromFile(const QString &path)
 {
-    bool isObject = false;
-    QJsonObject object;
-    if (isFileExists(path))
-        object = JsonHandle::readJsonObject(path, &isObject);
-    if (!isObject) {
-        debugLog(QStringLiteral("未找到json ") + path);
-        return QString();
-    }
-    return object.value(KeyConfigName).toString();
+    return readJsonFileText(path, KeyConfigName);
 }
 
 QString getConfigNameById(int id, int type, const QString &sub)

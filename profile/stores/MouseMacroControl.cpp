@@ -155,15 +155,7 @@ void MouseMacroControl::onMacroDownloaded(bool ok, const QString &message,
 
 QString getMacroName(const QString &path)
 {
-    bool isObject = false;
-    QJsonObject object;
-    if (isFileExists(path))
-        object = JsonHandle::readJsonObject(path, &isObject);
-    if (!isObject) {
-        debugLog(QStringLiteral("未找到json ") + path);
-        return QString();
-    }
-    return object.value(QStringLiteral("Name")).toString();
+    return readJsonFileText(path, QStringLiteral("Name"));
 }
 
 void removeCoordinateMacroEvents(QByteArray &contents)

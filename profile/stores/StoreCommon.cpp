@@ -2,6 +2,8 @@
 
 #include "cloud/KAddSharedDownloadCount.h"
 #include "profile/DebugLog.h"
+#include "profile/FileHelpers.h"
+#include "profile/JsonHandle.h"
 #include "share/GSMWidgetTipsCtl.h"
 
 #include <QApplication>
@@ -66,6 +68,19 @@ void onDownloadCounted(bool ok, const QString &msg, int shareId)
 {
     Q_UNUSED(msg)
     debugLog((ok ? QStringLiteral("增加成功 ") : QStringLiteral("增加失败 ")) + QString::number(shareId));
+}
+
+QString readJsonFileText(const QString &path, const QString &key)
+{
+    bool isObject = false;
+    QJsonObject object;
+    if (isFileExists(path))
+        object = JsonHandle::readJsonObject(path, &isObject);
+    if (!isObject) {
+        debugLog(QStringLiteral("未找到json ") + path);
+        return QString();
+    }
+    return object.value(key).toString();
 }
 
 bool isStorableJsonBody(const QByteArray &body, QJsonObject *object)

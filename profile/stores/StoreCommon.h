@@ -25,6 +25,10 @@ void onDownloadCounted(bool ok, const QString &msg, int shareId);
 // True while a count is on its way; a count asked for meanwhile is dropped.
 bool downloadCountInFlight();
 
+// The text under `key` of a JSON object file; empty (and logged) when the file is missing
+// or holds no object.
+QString readJsonFileText(const QString &path, const QString &key);
+
 // A downloaded configuration or macro is stored only when it is a JSON object of at most
 // ShareFileSizeLimit bytes; anything else from the service is refused whole.
 bool isStorableJsonBody(const QByteArray &body, QJsonObject *object = nullptr);

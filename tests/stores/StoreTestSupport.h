@@ -5,7 +5,9 @@
 #include "share/GSMWidgetTips.h"
 #include "share/GSMWidgetTipsCtl.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -45,6 +47,18 @@ private:
     GSMWidgetTips m_widget;
     QSignalSpy m_spy{&m_widget, &GSMWidgetTips::sigShowTips};
 };
+
+// A small picture in one colour, as the service would serve it.
+inline QByteArray pngBytes(QColor color = Qt::green)
+{
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 inline QString userConfigPath(int type, int id)
 {

@@ -1,5 +1,5 @@
 #include "StoreTestSupport.h"
-#include "common/ServiceFixture.h"
+#include "StoreServiceEnvironment.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseMacroControl.h"
 #include "profile/stores/StoreCommon.h"
@@ -39,18 +39,16 @@ class tst_MouseMacroControl : public QObject
 private slots:
     void initTestCase()
     {
-        m_fx = std::make_unique<ServiceFixture>();
-        QVERIFY(m_fx->isValid());
+        m_env = std::make_unique<StoreServiceEnvironment>();
+        QVERIFY(m_env->isValid());
         macros()->setRequestTimeoutForTesting(1500);
     }
 
-    void cleanupTestCase() { m_fx.reset(); }
+    void cleanupTestCase() { m_env.reset(); }
 
     void init()
     {
-        QDir(m_fx->appDir().filePath("ConfigFiles")).removeRecursively();
-        server().clear();
-        server().setReply("/v1/config/share/download/count", Reply::json(R"({"code":0,"msg":"ok"})"));
+        m_env->reset();
         m_tips = std::make_unique<TipsSpy>();
         MouseConfigControl::instance()->setMouseType(MouseType_Falcon);
     }
@@ -89,14 +87,14 @@ private slots:
         QVERIFY(writeRaw(macroFolder() + "/m.json", "0"));
         for (int n = 2; n <= 98; ++n)
             QVERIFY(writeRaw(macroFolder() + "/m.json" + QString::number(n), QByteArray::number(n)));
-        const auto before = snapshotFiles(m_fx->appDir().path());
+        const auto before = snapshotFiles(m_env->appDir().path());
         server().serveFile("/files/m.json", macroWithCoordinates());
         QSignalSpy changed(macros(), &MouseMacroControl::sig_macroFileChange);
 
         macros()->downloadSharedMacro(item("/files/m.json", 1));
         QVERIFY(m_tips->wait());
         QCOMPARE(m_tips->shown(), QStringList{"文件写入失败/1/2000"});
-        QCOMPARE(snapshotFiles(m_fx->appDir().path()), before);
+        QCOMPARE(snapshotFiles(m_env->appDir().path()), before);
         QCOMPARE(changed.count(), 0);
         QTest::qWait(50);
         QCOMPARE(server().requestCount(), 1); // not counted
@@ -136,7 +134,7 @@ private slots:
     void unsafeAddressIsNotFetched()
     {
         TransferModel shared;
-        shared.fileUrl = "file://" + m_fx->appDir().filePath("system/service.ini");
+        shared.fileUrl = "file://" + m_env->appDir().filePath("system/service.ini");
         macros()->downloadSharedMacro(shared);
         QCOMPARE(m_tips->shown(), QStringList{"下载文件失败/1/2000"});
         QVERIFY(!QFileInfo::exists(macroFolder() + "/service.ini"));
@@ -221,7 +219,7 @@ private slots:
 
 private:
     static MouseMacroControl *macros() { return MouseMacroControl::instance(); }
-    TestHttpServer &server() { return m_fx->server(); }
+    TestHttpServer &server() { return m_env->server(); }
 
     TransferModel item(const QString &path, int id)
     {
@@ -232,7 +230,7 @@ private:
         return shared;
     }
 
-    std::unique_ptr<ServiceFixture> m_fx;
+    std::unique_ptr<StoreServiceEnvironment> m_env;
     std::unique_ptr<TipsSpy> m_tips;
 };
 

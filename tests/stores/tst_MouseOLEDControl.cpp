@@ -1,5 +1,5 @@
 #include "StoreTestSupport.h"
-#include "common/ServiceFixture.h"
+#include "StoreServiceEnvironment.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseOLEDControl.h"
 
@@ -16,17 +16,6 @@ namespace {
 
 constexpr MouseType Type = MouseType_Plover;
 
-QByteArray pngBytes(QColor color)
-{
-    QImage image(16, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QString pictureFolder(int id)
 {
     return getPictureFolderPath(Type, QString::number(id));
@@ -41,22 +30,16 @@ class tst_MouseOLEDControl : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_tmp.isValid());
-        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
-        m_fx = std::make_unique<ServiceFixture>();
-        QVERIFY(m_fx->isValid());
+        m_env = std::make_unique<StoreServiceEnvironment>();
+        QVERIFY(m_env->isValid());
         oled()->setRequestTimeoutForTesting(1500);
     }
 
-    void cleanupTestCase() { m_fx.reset(); }
+    void cleanupTestCase() { m_env.reset(); }
 
     void init()
     {
-        QDir(m_tmp.path() + "/" + QCoreApplication::applicationName()).removeRecursively();
-        QDir(m_fx->appDir().filePath("ConfigFiles")).removeRecursively();
-        QDir(m_fx->appDir().filePath("saveas")).removeRecursively();
-        server().clear();
-        server().setReply("/v1/config/share/download/count", Reply::json(R"({"code":0,"msg":"ok"})"));
+        m_env->reset();
         m_tips = std::make_unique<TipsSpy>();
         MouseConfigControl::instance()->setMouseType(Type);
         MouseConfigControl::instance()->setSelectConfigId(5);
@@ -144,7 +127,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, stored);
-        const QString folder = m_fx->appDir().filePath("saveas");
+        const QString folder = m_env->appDir().filePath("saveas");
         QVERIFY(writeRaw(folder + "/a.png", "older file of that name"));
         const QByteArray picture = pngBytes(Qt::yellow);
         server().enqueueReply(Reply::raw(200, picture, "image/png"));
@@ -161,7 +144,7 @@ private slots:
         QCOMPARE(m_tips->shown(), QStringList{"保存成功/0/2000"});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(readRaw(folder + "/" + stored), picture);
-        QCOMPARE(snapshotFiles(m_fx->appDir().path()).keys().filter(stored), QStringList{"saveas/" + stored});
+        QCOMPARE(snapshotFiles(m_env->appDir().path()).keys().filter(stored), QStringList{"saveas/" + stored});
         QVERIFY(server().waitForRequests(2));
         QCOMPARE(server().requests().at(1).rawQuery, QByteArray("shareId=8"));
     }
@@ -171,11 +154,11 @@ private slots:
         Reply slow = Reply::raw(200, pngBytes(Qt::cyan), "image/png");
         slow.delayMs = 200;
         server().setReply("/pics/s.png", slow);
-        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_fx->appDir().filePath("saveas/one"));
-        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_fx->appDir().filePath("saveas/two"));
+        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_env->appDir().filePath("saveas/one"));
+        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_env->appDir().filePath("saveas/two"));
         QVERIFY(m_tips->wait());
-        QVERIFY(QFileInfo::exists(m_fx->appDir().filePath("saveas/one/s.png")));
-        QVERIFY(!QFileInfo::exists(m_fx->appDir().filePath("saveas/two")));
+        QVERIFY(QFileInfo::exists(m_env->appDir().filePath("saveas/one/s.png")));
+        QVERIFY(!QFileInfo::exists(m_env->appDir().filePath("saveas/two")));
         QVERIFY(server().waitForRequests(2));
     }
 
@@ -199,7 +182,7 @@ private slots:
 
 private:
     static MouseOLEDControl *oled() { return MouseOLEDControl::instance(); }
-    TestHttpServer &server() { return m_fx->server(); }
+    TestHttpServer &server() { return m_env->server(); }
 
     TransferModel item(const QString &path, int id)
     {
@@ -211,8 +194,7 @@ private:
         return shared;
     }
 
-    QTemporaryDir m_tmp;
-    std::unique_ptr<ServiceFixture> m_fx;
+    std::unique_ptr<StoreServiceEnvironment> m_env;
     std::unique_ptr<TipsSpy> m_tips;
 };
 

@@ -1,5 +1,5 @@
 #include "StoreTestSupport.h"
-#include "common/ServiceFixture.h"
+#include "StoreServiceEnvironment.h"
 #include "profile/FileHelpers.h"
 #include "profile/OperateToken.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -21,17 +21,6 @@ constexpr MouseType Type = MouseType_Plover;
 const QString Token = QStringLiteral("tok-123");
 const QByteArray UploadOk = R"({"code":0,"msg":"ok","data":{"filePath":"https://files.example/x/f.bin","fileSize":"10"}})";
 const QByteArray ShareOk = R"({"code":0,"msg":"shared"})";
-
-QByteArray pngBytes()
-{
-    QImage image(16, 8, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A body that the service could send for a file or an answer. "huge object" is valid JSON
 // of one object, larger than anything we upload.
@@ -76,31 +65,22 @@ class tst_StoreSharing : public QObject
 private slots:
     void initTestCase()
     {
-        // The picture cache lives in the temporary location; keep it inside this test.
-        QVERIFY(m_tmp.isValid());
-        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
-        // One application folder for the whole program: the stores' request objects read the
-        // stored token from the folder they were made in.
-        m_fx = std::make_unique<ServiceFixture>();
-        QVERIFY(m_fx->isValid());
+        m_env = std::make_unique<StoreServiceEnvironment>();
+        QVERIFY(m_env->isValid());
         configs()->setRequestTimeoutForTesting(1500);
         MouseMacroControl::instance()->setRequestTimeoutForTesting(1500);
         MouseOLEDControl::instance()->setRequestTimeoutForTesting(1500);
         OperateToken().SetToken(Token);
     }
 
-    void cleanupTestCase() { m_fx.reset(); }
+    void cleanupTestCase() { m_env.reset(); }
 
     void init()
     {
-        QDir(m_tmp.path() + "/" + QCoreApplication::applicationName()).removeRecursively();
-        QDir(m_fx->appDir().filePath("ConfigFiles")).removeRecursively();
-        QDir(m_fx->appDir().filePath("saveas")).removeRecursively();
-        server().clear();
+        m_env->reset();
         m_tips = std::make_unique<TipsSpy>();
         configs()->setMouseType(Type);
         configs()->setSelectConfigId(5);
-        server().setReply("/v1/config/share/download/count", Reply::json(R"({"code":0,"msg":"ok"})"));
     }
 
     void cleanup() { m_tips.reset(); }
@@ -256,7 +236,7 @@ private slots:
             server().setReply("/v1/config/share", replyNamed(reply));
         }
         QVERIFY(writeUserConfig(Type, 1, "mine"));
-        const auto before = snapshotFiles(m_fx->appDir().path());
+        const auto before = snapshotFiles(m_env->appDir().path());
         TransferModel item;
         item.localId = 1;
         configs()->uploadSharedConfig(item);
@@ -266,7 +246,7 @@ private slots:
         QCOMPARE(server().requests().first().path, QByteArray("/v1/file/upload"));
         if (stage == "publish")
             QCOMPARE(server().requests().last().path, QByteArray("/v1/config/share"));
-        QCOMPARE(snapshotFiles(m_fx->appDir().path()), before);
+        QCOMPARE(snapshotFiles(m_env->appDir().path()), before);
     }
 
     // ---- downloads -----------------------------------------------------------------------
@@ -381,10 +361,10 @@ private slots:
         server().setReply("/files/item.bin", replyNamed(reply));
         QVERIFY(writeUserConfig(Type, 1, "existing"));
         QVERIFY(writeRaw(getMacroFilesPath("默认文件夹") + "/item.bin", "old macro"));
-        QVERIFY(writeRaw(m_fx->appDir().filePath("saveas/item.bin"), "old picture"));
+        QVERIFY(writeRaw(m_env->appDir().filePath("saveas/item.bin"), "old picture"));
         QVERIFY(writeRaw(getPictureFolderPath(Type, "5") + "/drawImage.BMP", "old picture"));
         QVERIFY(writeRaw(getPictureFolderPath(Type, "5") + "/other.png", "other"));
-        const auto before = snapshotFiles(m_fx->appDir().path());
+        const auto before = snapshotFiles(m_env->appDir().path());
         QSignalSpy configChanged(configs(), &MouseConfigControl::sig_configFileChange);
         QSignalSpy macroChanged(MouseMacroControl::instance(), &MouseMacroControl::sig_macroFileChange);
         QSignalSpy oledChanged(MouseOLEDControl::instance(), &MouseOLEDControl::sig_oledFileChange);
@@ -398,7 +378,7 @@ private slots:
             MouseMacroControl::instance()->downloadSharedMacro(item);
             tip = "下载文件失败/1/2000";
         } else if (op == "saveas") {
-            MouseOLEDControl::instance()->saveSharedOLEDAs(item, m_fx->appDir().filePath("saveas"));
+            MouseOLEDControl::instance()->saveSharedOLEDAs(item, m_env->appDir().filePath("saveas"));
             tip = "下载失败/1/2000";
         } else {
             QVERIFY(!MouseOLEDControl::instance()->downloadSharedOLED(item));
@@ -406,7 +386,7 @@ private slots:
         }
         QVERIFY(m_tips->wait(10000));
         QCOMPARE(m_tips->shown(), QStringList{tip});
-        QCOMPARE(snapshotFiles(m_fx->appDir().path()), before);
+        QCOMPARE(snapshotFiles(m_env->appDir().path()), before);
         QTest::qWait(50);
         // The network layer tries a reset request once more; nothing is counted.
         for (const auto &request : server().requests())
@@ -416,7 +396,7 @@ private slots:
 
 private:
     static MouseConfigControl *configs() { return MouseConfigControl::instance(); }
-    TestHttpServer &server() { return m_fx->server(); }
+    TestHttpServer &server() { return m_env->server(); }
 
     TransferModel sharedItem(const QString &path, int id, const QString &name)
     {
@@ -454,8 +434,7 @@ private:
             MouseOLEDControl::instance()->uploadSharedOLED(item);
     }
 
-    QTemporaryDir m_tmp;
-    std::unique_ptr<ServiceFixture> m_fx;
+    std::unique_ptr<StoreServiceEnvironment> m_env;
     std::unique_ptr<TipsSpy> m_tips;
 };
 

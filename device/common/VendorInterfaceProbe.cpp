@@ -101,6 +101,23 @@ bool probeVendorInterface(const QString &path, std::uint16_t vid, std::uint16_t 
     return true;
 }
 
+bool searchVendorInterfaces(const std::function<bool(const QString &path, std::uint32_t &reportId)> &probe)
+{
+    std::uint32_t reportId = 0;
+    const QStringList paths = Hid::backend().enumeratePaths();
+    for (const QString &path : paths) {
+        if (probe(path, reportId))
+            return true;
+    }
+    return false;
+}
+
+void releaseProbedInterface(const ProbedInterface &probed)
+{
+    Hid::backend().close(probed.readHandle);
+    Hid::backend().close(probed.writeHandle);
+}
+
 void fillChannel(HidChannel &channel, const ProbedInterface &probed, std::uint32_t reportId,
                  std::uint16_t reportLength)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // What the search of a transport learned about one interface it opened for I/O.
 struct ProbedInterface
@@ -25,6 +26,13 @@ struct ProbedInterface
 // `family` names the transport in the log. True with both handles open in `out`.
 bool probeVendorInterface(const QString &path, std::uint16_t vid, std::uint16_t pid, std::uint16_t usagePage,
                           const QString &family, std::uint32_t &reportId, ProbedInterface &out);
+
+// The device search of such a transport: offers every HID path in turn to `probe`, with one
+// report id running across the whole search, until `probe` says the transport is complete.
+bool searchVendorInterfaces(const std::function<bool(const QString &path, std::uint32_t &reportId)> &probe);
+
+// Closes both handles of a probed interface that no channel took.
+void releaseProbedInterface(const ProbedInterface &probed);
 
 // Gives a channel the handles and name of a probed interface.
 void fillChannel(HidChannel &channel, const ProbedInterface &probed, std::uint32_t reportId,

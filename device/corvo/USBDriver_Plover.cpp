@@ -43,13 +43,9 @@ BOOL USBDriver_Plover::FindHIDDevice()
 {
     logText(QStringLiteral("FindHIDDevice() into"));
     CloseHandles();
-    std::uint32_t reportId = 0;
-    const QStringList paths = Hid::backend().enumeratePaths();
-    for (const QString &path : paths) {
-        if (probeInterface(path, reportId))
-            return TRUE;
-    }
-    return FALSE;
+    const bool found = searchVendorInterfaces(
+        [this](const QString &path, std::uint32_t &reportId) { return probeInterface(path, reportId); });
+    return found ? TRUE : FALSE;
 }
 
 // One interface of the search; true once both channels are open.
@@ -71,8 +67,7 @@ bool USBDriver_Plover::probeInterface(const QString &path, std::uint32_t &report
         fillChannel(bulkChannel, probed, reportId, SingleFeatureLength);
         break;
     default:
-        Hid::backend().close(probed.readHandle);
-        Hid::backend().close(probed.writeHandle);
+        releaseProbedInterface(probed);
         return false;
     }
     if (commandChannel.isOpen() && bulkChannel.isOpen()) {

@@ -44,13 +44,9 @@ USBDriver_Osprey::~USBDriver_Osprey()
 BOOL USBDriver_Osprey::FindHIDDevice()
 {
     CloseHandles();
-    std::uint32_t reportId = 0;
-    const QStringList paths = Hid::backend().enumeratePaths();
-    for (const QString &path : paths) {
-        if (probeInterface(path, reportId))
-            return TRUE;
-    }
-    return FALSE;
+    const bool found = searchVendorInterfaces(
+        [this](const QString &path, std::uint32_t &reportId) { return probeInterface(path, reportId); });
+    return found ? TRUE : FALSE;
 }
 
 bool USBDriver_Osprey::probeInterface(const QString &path, std::uint32_t &reportId)
@@ -64,8 +60,7 @@ bool USBDriver_Osprey::probeInterface(const QString &path, std::uint32_t &report
     else if (probed.caps.featureReportByteLength == CommandFeatureLength)
         channel = &commandChannel;
     if (!channel) {
-        Hid::backend().close(probed.readHandle);
-        Hid::backend().close(probed.writeHandle);
+        releaseProbedInterface(probed);
         return false;
     }
     fillChannel(*channel, probed, reportId, probed.caps.featureReportByteLength);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "profile/stores/StoreCommon.h"
+
 #include "common/ServiceFixture.h"
 
 #include <QByteArray>
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <memory>
 
@@ -34,6 +37,8 @@ public:
     // requests go; download counts are answered.
     void reset()
     {
+        // A download count left on its way by the previous case would land in this one.
+        QTRY_VERIFY_WITH_TIMEOUT(!downloadCountInFlight(), 10000);
         QDir(m_tmp.path() + "/" + QCoreApplication::applicationName()).removeRecursively();
         QDir(appDir().filePath("ConfigFiles")).removeRecursively();
         QDir(appDir().filePath("saveas")).removeRecursively();

@@ -347,8 +347,12 @@ private slots:
         KSetSharedConfig publish;
         KAddSharedDownloadCount count;
         KUploadFile upload;
-        for (KHttp::KBaseAPI *api : std::initializer_list<KHttp::KBaseAPI *>{&list, &publish, &count, &upload})
-            api->setTransferTimeout(300);
+        // Only the silent server needs the short timeout; on a busy machine it would cut the
+        // others short and they would fail for the wrong reason.
+        if (reply == "no reply") {
+            for (KHttp::KBaseAPI *api : std::initializer_list<KHttp::KBaseAPI *>{&list, &publish, &count, &upload})
+                api->setTransferTimeout(300);
+        }
         switch (kind) {
         case List:
             list.getSharedConfigList(1, 1, [&](bool ok, QVector<TransferModel> l) { ++out.calls; out.ok = ok; out.payload = !l.isEmpty(); }, 1, 10);
@@ -398,7 +402,9 @@ private slots:
             m_fx->server().enqueueReply(badReply(reply)); // Qt tries a reset request once more
         { OperateToken t; t.SetToken("tokentokentoken"); }
         KDownloadFile request;
-        request.setTransferTimeout(300);
+        // A sound reply slowed by a busy machine must not be cut off by the silent-server timeout.
+        if (reply == "no reply")
+            request.setTransferTimeout(300);
         TransferModel model;
         model.id = 9;
         model.fileUrl = m_fx->server().baseUrl() + "/files/c.json";

@@ -216,10 +216,13 @@ private slots:
 
     void endingWithNothingRunningSucceeds()
     {
+        // A wait far longer than any stall of a busy machine: returning well before it shows
+        // that nothing was waited for.
+        constexpr int LongWaitMs = 600000;
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(ProcessControl::endProcesses(uniqueName("corvo-absent")));
-        QVERIFY(clock.elapsed() < ProcessControl::kEndWaitMs);
+        QVERIFY(ProcessControl::endProcesses(uniqueName("corvo-absent"), LongWaitMs));
+        QVERIFY(clock.elapsed() < LongWaitMs / 10);
     }
 
     void neverEndsItself()

@@ -4,6 +4,7 @@
 #include "common/ServiceTestCase.h"
 #include "profile/OperateToken.h"
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUuid>
@@ -110,6 +111,8 @@ private slots:
     {
         GAnalytics ga;
         ga.setTrackingID("UA-123-4");
+        QElapsedTimer queued;
+        queued.start();
         ga.sendEvent("主要设置", "改CPI_", "a+b &c=d 中文");
         ga.setSendInterval(30);
         QVERIFY(m_fx->server().waitForRequests(1));
@@ -137,7 +140,12 @@ private slots:
         QCOMPARE(value(items, "ec"), QString("主要设置"));
         QCOMPARE(value(items, "ea"), QString("改CPI_"));
         QCOMPARE(value(items, "el"), QString("a+b &c=d 中文"));
-        QVERIFY(value(items, "qt").toInt() >= 0);
+        // Queue time in milliseconds: a number no larger than the time since the hit was queued.
+        bool isNumber = false;
+        const qint64 queueTime = value(items, "qt").toLongLong(&isNumber);
+        QVERIFY(isNumber);
+        QVERIFY(queueTime >= 0);
+        QVERIFY2(queueTime <= queued.elapsed(), qPrintable(QString::number(queueTime)));
         QTRY_COMPARE(ga.privatePart()->queueSize(), 0);
     }
 

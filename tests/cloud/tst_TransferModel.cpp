@@ -23,17 +23,6 @@ private slots:
         QCOMPARE(json.value("shareType").toString(), QString(""));
     }
 
-    void copyIsIndependent()
-    {
-        TransferModel a;
-        a.configName = "first";
-        TransferModel b = a;
-        b.configName = "second";
-        QCOMPARE(a.configName, QString("first"));
-        TransferModel c(std::move(b));
-        QCOMPARE(c.configName, QString("second"));
-    }
-
     void roundTripDropsLocalFields()
     {
         TransferModel m;

@@ -41,7 +41,6 @@ private slots:
     {
         m_env = std::make_unique<StoreServiceEnvironment>();
         QVERIFY(m_env->isValid());
-        macros()->setRequestTimeoutForTesting(1500);
     }
 
     void cleanupTestCase() { m_env.reset(); }

@@ -1,5 +1,6 @@
 #include "StoreTestSupport.h"
 #include "StoreServiceEnvironment.h"
+#include "cloud/KBaseAPI.h"
 #include "profile/FileHelpers.h"
 #include "profile/OperateToken.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -67,9 +68,6 @@ private slots:
     {
         m_env = std::make_unique<StoreServiceEnvironment>();
         QVERIFY(m_env->isValid());
-        configs()->setRequestTimeoutForTesting(1500);
-        MouseMacroControl::instance()->setRequestTimeoutForTesting(1500);
-        MouseOLEDControl::instance()->setRequestTimeoutForTesting(1500);
         OperateToken().SetToken(Token);
     }
 
@@ -78,6 +76,7 @@ private slots:
     void init()
     {
         m_env->reset();
+        setRequestTimeouts(KHttp::KBaseAPI::defaultTransferTimeout);
         m_tips = std::make_unique<TipsSpy>();
         configs()->setMouseType(Type);
         configs()->setSelectConfigId(5);
@@ -229,6 +228,7 @@ private slots:
     {
         QFETCH(QString, stage);
         QFETCH(QString, reply);
+        setShortTimeoutsFor(reply);
         if (stage == "upload") {
             server().setReply("/v1/file/upload", replyNamed(reply));
         } else {
@@ -358,6 +358,7 @@ private slots:
     {
         QFETCH(QString, op);
         QFETCH(QString, reply);
+        setShortTimeoutsFor(reply);
         server().setReply("/files/item.bin", replyNamed(reply));
         QVERIFY(writeUserConfig(Type, 1, "existing"));
         QVERIFY(writeRaw(getMacroFilesPath("默认文件夹") + "/item.bin", "old macro"));
@@ -396,6 +397,21 @@ private slots:
 
 private:
     static MouseConfigControl *configs() { return MouseConfigControl::instance(); }
+
+    static void setRequestTimeouts(int msec)
+    {
+        configs()->setRequestTimeoutForTesting(msec);
+        MouseMacroControl::instance()->setRequestTimeoutForTesting(msec);
+        MouseOLEDControl::instance()->setRequestTimeoutForTesting(msec);
+    }
+
+    // Only a silent server needs a short wait; sound replies slowed by a busy machine keep
+    // the usual one so that they do not fail for the wrong reason.
+    static void setShortTimeoutsFor(const QString &reply)
+    {
+        if (reply == "no reply")
+            setRequestTimeouts(1500);
+    }
     TestHttpServer &server() { return m_env->server(); }
 
     TransferModel sharedItem(const QString &path, int id, const QString &name)

@@ -8,24 +8,33 @@
 
 namespace {
 
-// Every distinct text the box showed, in order.
+// Every time the box came up, with the text it came up with, and when it went away: read
+// from the box's own show and hide events, so a busy machine cannot make a tip slip by.
 class ShownTexts : public QObject
 {
 public:
     explicit ShownTexts(GSMWidgetTips *tips)
         : m_tips(tips)
     {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (m_tips->isShowingTip() && (texts.isEmpty() || texts.last() != m_tips->currentText()))
-                texts << m_tips->currentText();
-        });
-        m_poll.start(2);
+        m_clock.start();
+        tips->installEventFilter(this);
     }
     QStringList texts;
+    QList<qint64> hiddenAtMs;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_tips && event->type() == QEvent::Show)
+            texts << m_tips->currentText();
+        else if (watched == m_tips && event->type() == QEvent::Hide)
+            hiddenAtMs << m_clock.elapsed();
+        return false;
+    }
 
 private:
     GSMWidgetTips *m_tips;
-    QTimer m_poll;
+    QElapsedTimer m_clock;
 };
 
 } // namespace
@@ -66,15 +75,15 @@ private slots:
             QCOMPARE(a->propertyName(), QByteArray("geometry"));
             QCOMPARE(a->targetObject()->objectName(), QString("mMainWidget"));
         }
-        QElapsedTimer clock;
-        clock.start();
+        ShownTexts shown(&tips);
         tips.slotShowTips("保存成功", GSMDialogTipsSuccess, 400);
-        QVERIFY(tips.isVisible());
-        QTest::qWait(250);
         QVERIFY(tips.isVisible());
         QVERIFY(tips.isShowingTip());
         QTRY_VERIFY_WITH_TIMEOUT(tips.isHidden(), 5000);
-        QVERIFY(clock.elapsed() >= 400 + 200 - 20);
+        // Up once, and not gone before its time and the closing animation.
+        QCOMPARE(shown.texts, QStringList{"保存成功"});
+        QCOMPARE(shown.hiddenAtMs.size(), 1);
+        QVERIFY2(shown.hiddenAtMs.first() >= 400 + 200 - 20, qPrintable(QString::number(shown.hiddenAtMs.first())));
         QVERIFY(!tips.isShowingTip());
     }
 

@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -92,9 +91,18 @@ private slots:
         Reply slow = Reply::raw(200, pngBytes(Qt::green), "image/png");
         slow.delayMs = 300;
         server().setReply("/pics/slow.png", slow);
+        // Asked once the first request is at the server, whose answer is still held back.
+        bool asked = false;
         bool secondResult = true;
-        QTimer::singleShot(50, this, [&] { secondResult = oled()->downloadSharedOLED(item("/pics/slow.png", 2)); });
+        QObject context;
+        connect(&server(), &TestHttpServer::requestReceived, &context, [&] {
+            if (!asked) {
+                asked = true;
+                secondResult = oled()->downloadSharedOLED(item("/pics/slow.png", 2));
+            }
+        });
         QVERIFY(oled()->downloadSharedOLED(item("/pics/slow.png", 1)));
+        QVERIFY(asked);
         QVERIFY(!secondResult);
         QCOMPARE(m_tips->shown(), (QStringList{"文件保存失败/1/2000", "保存成功/0/2000"}));
         QCOMPARE(QImage(pictureFolder(5) + "/drawImage.BMP").pixelColor(0, 0), QColor(Qt::green));

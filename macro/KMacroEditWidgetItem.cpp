@@ -1,0 +1,23 @@
+#include "macro/KMacroEditWidgetItem.h"
+
+#include <QMouseEvent>
+
+const QString TileSelectedPicture =
+    QStringLiteral(":/pictures/pictures/hong_anjianbeijing_press.png");
+const QString TileFramePicture =
+    QStringLiteral(":/pictures/pictures/hong_anjiankuang_normal.png");
+
+QString tileBackgroundStyle(const QString &picture)
+{
+    return QStringLiteral("QWidget{border-image: url(%1);}").arg(picture);
+}
+
+KMacroEditWidgetItem::KMacroEditWidgetItem(QWidget *parent) : QWidget(parent)
+{
+}
+
+void KMacroEditWidgetItem::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit sigItemClicked(event->button(), this);
+}

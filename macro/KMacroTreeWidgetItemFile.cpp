@@ -37,8 +37,10 @@ void KMacroTreeWidgetItemFile::placeShareButton(int x, int y)
 void KMacroTreeWidgetItemFile::refreshText()
 {
     ui->mTitle->setText(mData.name);
-    if (mData.name.size() >= LongNameLength)
+    if (mData.name.size() >= LongNameLength) {
         setLineEditPlaceholderText(ui->mTitle, mData.name);
+        ui->mTitle->setToolTip(plainToolTip(mData.name));
+    }
 }
 
 void KMacroTreeWidgetItemFile::on_mShareBtn_clicked()

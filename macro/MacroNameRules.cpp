@@ -48,7 +48,8 @@ void beginNameEdit(QLineEdit *field)
 
 void limitNameLength(QLineEdit *field, const QString &text)
 {
-    if (text.size() > MaxMacroNameLength)
+    // Only typing is limited: a longer name read from a file is shown whole.
+    if (field->isEnabled() && text.size() > MaxMacroNameLength)
         field->setText(text.left(MaxMacroNameLength));
 }
 
@@ -61,6 +62,12 @@ void refuseLongName(QLineEdit *field, const QString &oldName)
 {
     field->setText(oldName);
     GSMWidgetTipsCtl::instance().showTips(QObject::tr("名称长度超长"), GSMDialogTipsSuccess, 2000);
+}
+
+QString plainToolTip(const QString &text)
+{
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped()
+           + QStringLiteral("</p>");
 }
 
 QString readMacroName(const QString &file)

@@ -15,6 +15,9 @@ bool isNameTooLong(const QString &text);
 // Puts the old name back and tells the user why.
 void refuseLongName(QLineEdit *field, const QString &oldName);
 
+// A tool tip that shows `text` as it is: Qt would take a name such as "<b>x</b>" as markup.
+QString plainToolTip(const QString &text);
+
 // "Name" of a macro file; empty (and logged) when the file cannot be read, is not JSON or
 // has no "Name".
 QString readMacroName(const QString &file);

@@ -86,9 +86,9 @@ def keyboard_and_mouse(x, y, ox, oy):
     for row in range(3):
         for col in range(10 - row):
             kx = ox - 104 + row * 10 + col * 23
-            ky = oy - 26 + row * 23
+            ky = oy - 30 + row * 22
             d = min(d, abs(sd_round_rect(x, y, kx, ky, 8.5, 8.5, 2.5)) - 0.9)
-    d = min(d, abs(sd_round_rect(x, y, ox - 20, oy + 30, 50, 6, 2.5)) - 0.9)
+    d = min(d, abs(sd_round_rect(x, y, ox - 20, oy + 31, 50, 5.5, 2.5)) - 0.9)
     mx, my = ox + 168, oy + 4
     d = min(d, abs(sd_round_rect(x, y, mx, my, 24, 38, 22)) - 1.2,
             sd_segment(x, y, mx, my - 38, mx, my - 6) - 1.0,

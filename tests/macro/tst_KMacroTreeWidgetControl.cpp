@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -39,6 +40,7 @@ private slots:
     void folderNamesThatLeaveTheFolderAreRefused_data();
     void folderNamesThatLeaveTheFolderAreRefused();
     void nameFieldsStopAtEightCharacters();
+    void longNamesShowWholeWithAPlainToolTip();
     void deleteEmptiesTheEditorOnlyForTheShownFile();
     void expandedFoldersStayExpandedAcrossRebuilds();
     void shareRefusesNamesLongerThanEight();
@@ -381,6 +383,19 @@ void TestKMacroTreeWidgetControl::nameFieldsStopAtEightCharacters()
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(field->text(), QString("甲"));
     QCOMPARE(renamed.count(), 0);
+}
+
+void TestKMacroTreeWidgetControl::longNamesShowWholeWithAPlainToolTip()
+{
+    const QString name = "<b>Twenty</b> chars&amp;";
+    QVERIFY(buildLibrary({"m.json=" + name}));
+    m_control->setTreeWidget(m_tree.get(), true);
+    QLineEdit *field = title("m.json");
+    QCOMPARE(field->text(), name);
+    QVERIFY(!field->placeholderText().isEmpty());
+    QTextDocument shown;
+    shown.setHtml(field->toolTip());
+    QCOMPARE(shown.toPlainText(), name);
 }
 
 // ---- delete, expand, share --------------------------------------------------------------------

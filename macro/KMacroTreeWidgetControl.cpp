@@ -108,12 +108,20 @@ void KMacroTreeWidgetControl::reloadWidgetView(QString newRootPath, QString sele
     if (newRootPath.isEmpty())
         newRootPath = getMacroFilesPath();
 
+    // Row widgets are children of the viewport; while it is hidden, deleting and adding them
+    // does not work out the visible region against every sibling, which made a big library
+    // slow to rebuild.
+    QWidget *viewport = tree->viewport();
+    const bool viewportShown = !viewport->isHidden();
+    viewport->hide();
+
     contextPath.clear();
     itemsByPath.clear();
     rowsByPath.clear();
     tree->clear();
     rootPath = newRootPath;
 
+    rebuilding = true;
     const QString defaultFolder = defaultFolderPath();
     if (!isDirExists(defaultFolder))
         makeDirPath(defaultFolder);
@@ -127,6 +135,13 @@ void KMacroTreeWidgetControl::reloadWidgetView(QString newRootPath, QString sele
         true);
     foreachFile(
         QDir(rootPath), [this](const QFileInfo &file, bool &) { onAddItem(file); }, true);
+    rebuilding = false;
+    tree->addTopLevelItems(pendingTopLevel);
+    for (const auto &pending : qAsConst(pendingRows))
+        tree->setItemWidget(pending.first, 0, pending.second);
+    pendingTopLevel.clear();
+    pendingRows.clear();
+    viewport->setVisible(viewportShown);
 
     for (const QString &folder : qAsConst(expandedFolders)) {
         if (QTreeWidgetItem *item = itemsByPath.value(folder))
@@ -154,21 +169,21 @@ void KMacroTreeWidgetControl::onAddItem(QFileInfo itemInfo)
         }
         if (path == rootPath || itemsByPath.contains(path))
             return;
-        if (parentPath == rootPath) {
-            item = new QTreeWidgetItem(tree);
-        } else {
-            QTreeWidgetItem *parent = itemsByPath.value(parentPath);
+        QTreeWidgetItem *parent = nullptr;
+        if (parentPath != rootPath) {
+            parent = itemsByPath.value(parentPath);
             if (!parent)
                 return;
-            item = new QTreeWidgetItem(parent);
         }
+        item = new QTreeWidgetItem;
+        attachRow(item, parent, nullptr);
         row = createItemWidget(Folder, {path, itemInfo.baseName(), Folder});
         // Queued: a rename rebuilds the tree, which deletes the row that asked for it.
         connect(row, &KMacroTreeWidgetItem::sig_item2, this, &KMacroTreeWidgetControl::onRename,
                 Qt::QueuedConnection);
     } else if (itemInfo.isFile()) {
-        QTreeWidgetItem *parent = itemsByPath.value(parentPath);
-        item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item = new QTreeWidgetItem;
+        attachRow(item, itemsByPath.value(parentPath), nullptr);
         const QString name = readMacroName(path);
         if (name.isEmpty()) {
             qDebug() << "Json文件名读取失败" << path;
@@ -191,9 +206,28 @@ void KMacroTreeWidgetControl::onAddItem(QFileInfo itemInfo)
         return;
     }
     item->setSizeHint(0, row->size());
-    tree->setItemWidget(item, 0, row);
+    attachRow(item, nullptr, row);
     itemsByPath.insert(path, item);
     rowsByPath.insert(path, row);
+}
+
+// Places a new item under its parent (top level without one), or gives an item its row.
+void KMacroTreeWidgetControl::attachRow(QTreeWidgetItem *item, QTreeWidgetItem *parent,
+                                        KMacroTreeWidgetItem *row)
+{
+    if (row) {
+        if (rebuilding)
+            pendingRows.append(qMakePair(item, row));
+        else
+            tree->setItemWidget(item, 0, row);
+        return;
+    }
+    if (parent)
+        parent->addChild(item);
+    else if (rebuilding)
+        pendingTopLevel.append(item);
+    else
+        tree->addTopLevelItem(item);
 }
 
 // ---- clicks and the context menu ------------------------------------------------------------

@@ -76,6 +76,7 @@ private:
     bool moveFolder(const QString &source, const QString &destination);
     bool moveFile(const QString &source, const QString &destination);
     QString defaultFolderPath() const;
+    void attachRow(QTreeWidgetItem *item, QTreeWidgetItem *parent, KMacroTreeWidgetItem *row);
 
     QPointer<QMenu> contextMenu;
     QMenu *moveMenu = nullptr;
@@ -87,4 +88,9 @@ private:
     QAction *newMacroAction = nullptr;
     QAction *newFolderAction = nullptr;
     QAction *deleteAction = nullptr;
+    // While the tree is rebuilt, rows wait here and join the tree at once at the end: a view
+    // lays itself out again for every row widget it is given while it shows its items.
+    bool rebuilding = false;
+    QList<QTreeWidgetItem *> pendingTopLevel;
+    QList<QPair<QTreeWidgetItem *, KMacroTreeWidgetItem *>> pendingRows;
 };

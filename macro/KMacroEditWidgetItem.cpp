@@ -7,10 +7,6 @@ const QString TileSelectedPicture =
 const QString TileFramePicture =
     QStringLiteral(":/pictures/pictures/hong_anjiankuang_normal.png");
 
-QString tileBackgroundStyle(const QString &picture)
-{
-    return QStringLiteral("QWidget{border-image: url(%1);}").arg(picture);
-}
 
 KMacroEditWidgetItem::KMacroEditWidgetItem(QWidget *parent) : QWidget(parent)
 {
@@ -20,4 +16,12 @@ void KMacroEditWidgetItem::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     emit sigItemClicked(event->button(), this);
+}
+
+void KMacroEditWidgetItem::setBackground(QWidget *background, const QString &picture)
+{
+    if (picture == backgroundPicture)
+        return;
+    backgroundPicture = picture;
+    background->setStyleSheet(QStringLiteral("QWidget{border-image: url(%1);}").arg(picture));
 }

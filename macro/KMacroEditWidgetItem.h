@@ -42,12 +42,18 @@ protected:
     // Presses stay with the tile; releases travel on to the editor.
     void mousePressEvent(QMouseEvent *event) override;
 
+    // Gives the background widget its picture; a style sheet is set only when it changes,
+    // since every relayout redraws every visible tile.
+    void setBackground(QWidget *background, const QString &picture);
+
     KMacroEditItemData mData;
     QPoint gridPos;
     int listIndex = 0;
+
+private:
+    QString backgroundPicture;
 };
 
 // Background pictures shared by the tiles.
-QString tileBackgroundStyle(const QString &picture);
 extern const QString TileSelectedPicture;
 extern const QString TileFramePicture; // delay and coordinate tiles

@@ -78,7 +78,7 @@ void KMacroEditWidgetItemCoordinate::beginEdit()
 
 void KMacroEditWidgetItemCoordinate::setSelected(bool selected)
 {
-    ui->mBg->setStyleSheet(tileBackgroundStyle(selected ? TileSelectedPicture : TileFramePicture));
+    setBackground(ui->mBg, selected ? TileSelectedPicture : TileFramePicture);
 }
 
 void KMacroEditWidgetItemCoordinate::returnPressed()

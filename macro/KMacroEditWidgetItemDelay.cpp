@@ -50,7 +50,7 @@ void KMacroEditWidgetItemDelay::beginEdit()
 
 void KMacroEditWidgetItemDelay::setSelected(bool selected)
 {
-    ui->mBg->setStyleSheet(tileBackgroundStyle(selected ? TileSelectedPicture : TileFramePicture));
+    setBackground(ui->mBg, selected ? TileSelectedPicture : TileFramePicture);
 }
 
 void KMacroEditWidgetItemDelay::slotEditFinish()

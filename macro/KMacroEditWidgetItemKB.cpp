@@ -63,16 +63,16 @@ int KMacroEditWidgetItemKB::captionPixelSize(int length)
 
 void KMacroEditWidgetItemKB::refreshCaption()
 {
-    ui->mBg->setStyleSheet(tileBackgroundStyle(NormalPicture));
+    setBackground(ui->mBg, NormalPicture);
     switch (mData.type) {
     case KMacroEditItemKey: {
         const QString caption = keyCaption(mData.value);
         ui->mImg->resize(TileSize, 28);
         ui->mImg->setPixmap(QPixmap());
         ui->mImg->setText(caption);
-        ui->mImg->setStyleSheet(
-            QStringLiteral("QLabel{color:#ffffff;background:transparent;font-size:%1px;}")
-                .arg(captionPixelSize(caption.size())));
+        QFont font = ui->mImg->font();
+        font.setPixelSize(captionPixelSize(caption.size()));
+        ui->mImg->setFont(font);
         break;
     }
     case KMacroEditItemMouse:
@@ -112,5 +112,5 @@ void KMacroEditWidgetItemKB::beginEdit()
 
 void KMacroEditWidgetItemKB::setSelected(bool selected)
 {
-    ui->mBg->setStyleSheet(tileBackgroundStyle(selected ? TileSelectedPicture : NormalPicture));
+    setBackground(ui->mBg, selected ? TileSelectedPicture : NormalPicture);
 }

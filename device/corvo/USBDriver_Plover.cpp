@@ -1,6 +1,6 @@
 #include "device/corvo/USBDriver_Plover.h"
 
-#include "device/common/HidTrace.h"
+#include "platform/hid/HidTrace.h"
 #include "device/common/VendorInterfaceProbe.h"
 #include "platform/Clock.h"
 #include "platform/hid/Hid.h"
@@ -140,7 +140,7 @@ BOOL USBDriver_Plover::GetFeatureReport(HidChannel &channel, BYTE *out, int leng
         logText(QString::asprintf("HidD_GetFeature Failed, Error Code %d\n", hid.lastSystemError()));
         return FALSE;
     }
-    HidTrace::logTransfer(QStringLiteral("GetFeatureReport: "), report.data(), received);
+    logText(QStringLiteral("GetFeatureReport: ") + HidTrace::prefixedHex(report.data(), received));
     if (received < report.size() || report[0] != channel.reportIdByte()) {
         logText(QStringLiteral("GetFeatureReport: short report or wrong report id"));
         return FALSE;
@@ -164,7 +164,7 @@ BOOL USBDriver_Plover::WriteOutputReport(HidChannel &channel, BYTE *buffer, int 
         return FALSE;
     }
     logText(QStringLiteral("bytesWritten=%1").arg(length + 1));
-    HidTrace::logTransfer(QStringLiteral("WriteFile: "), report, sizeof report);
+    logText(QStringLiteral("WriteFile: ") + HidTrace::prefixedHex(report, sizeof report));
     return TRUE;
 }
 
@@ -181,7 +181,7 @@ BOOL USBDriver_Plover::ReadInputReport(HidChannel &channel, BYTE *buffer, int le
         return FALSE;
     }
     logText(QStringLiteral("bytesRead=%1").arg(count));
-    HidTrace::logTransfer(QStringLiteral("ReadData: "), report.data(), count);
+    logText(QStringLiteral("ReadData: ") + HidTrace::prefixedHex(report.data(), count));
     if (count == 0 || report[0] != channel.reportIdByte()) {
         logText(QStringLiteral("ReadData: wrong report id"));
         return FALSE;

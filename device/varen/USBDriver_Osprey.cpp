@@ -1,7 +1,6 @@
 #include "device/varen/USBDriver_Osprey.h"
 
 #include "device/common/CurrentMouseType.h"
-#include "device/common/HidTrace.h"
 #include "device/common/VendorInterfaceProbe.h"
 #include "platform/Clock.h"
 #include "platform/hid/Hid.h"
@@ -105,7 +104,6 @@ BOOL USBDriver_Osprey::SetFeatureReport(HidChannel &channel, const BYTE *data, i
     std::vector<BYTE> report(channel.reportLength, 0);
     report[0] = channel.reportIdByte();
     std::copy(data, data + length, report.begin() + 1);
-    HidTrace::logTransfer(QStringLiteral("SetFeature:"), report.data(), std::min<std::size_t>(report.size(), 16));
     HidBackend &hid = Hid::backend();
     if (!hid.setFeature(channel.writeHandle, report.data(), report.size())) {
         logText(QStringLiteral("HidD_SetFeature fail: %1").arg(hid.lastSystemError()));
@@ -128,7 +126,6 @@ BOOL USBDriver_Osprey::GetFeatureReport(HidChannel &channel, BYTE *out, int leng
         logText(QString::asprintf("HidD_GetFeature Failed, Error Code %d\n", hid.lastSystemError()));
         return FALSE;
     }
-    HidTrace::logTransfer(QStringLiteral("GetFeature:"), report.data(), std::min<std::size_t>(received, 16));
     // A report cut short is not the report: its missing bytes would read as data.
     if (received < report.size()) {
         logText(QStringLiteral("GetFeature: short report, %1 of %2 bytes").arg(received).arg(report.size()));

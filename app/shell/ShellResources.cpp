@@ -1,0 +1,15 @@
+#include "app/shell/ShellResources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE must not be used inside a namespace.
+static void registerShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
+
+void initShellResources()
+{
+    static const bool registered = (registerShellResources(), true);
+    Q_UNUSED(registered);
+}

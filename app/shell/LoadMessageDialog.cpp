@@ -1,16 +1,13 @@
 #include "app/shell/LoadMessageDialog.h"
 
 #include "app/shell/ShellResources.h"
+#include "pages/style/StyleSheetHelpers.h"
 #include "ui_LoadMessageDialog.h"
 
 #include <QDebug>
 #include <QPixmap>
 #include <QTimer>
 #include <QTransform>
-
-namespace {
-const QString kLoadingPicture = QStringLiteral(":/pictures/pictures/load.png");
-}
 
 int LoadMessageDialog::s_minimumTicks = LoadMessageDialog::kDefaultMinimumTicks;
 
@@ -65,6 +62,6 @@ void LoadMessageDialog::transform()
     }
     QTransform rotation;
     rotation.rotate(90.0 * m_tickCount);
-    ui->label->setPixmap(QPixmap(kLoadingPicture).transformed(rotation, Qt::FastTransformation));
+    ui->label->setPixmap(QPixmap(getLoadingPicturePath()).transformed(rotation, Qt::FastTransformation));
     ++m_tickCount;
 }

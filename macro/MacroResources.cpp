@@ -1,7 +1,7 @@
 #include "macro/MacroResources.h"
 
-#include <QFile>
-#include <QWidget>
+#include "pages/style/StyleSheetHelpers.h"
+
 #include <QtGlobal>
 
 static void registerMacroResources()
@@ -13,14 +13,13 @@ void initMacroResources()
 {
     static const bool registered = (registerMacroResources(), true);
     Q_UNUSED(registered)
+    // The ticks and arrows of the editor are the style library's pictures; asking it for a
+    // picture path registers them.
+    getDotNormalPicturePath();
 }
 
 bool loadMacroTreeStyleSheet(QWidget *widget)
 {
     initMacroResources();
-    QFile file(QStringLiteral(":/qss/qss/KMacroTreeWidgetType.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    widget->setStyleSheet(QString::fromUtf8(file.readAll()));
-    return true;
+    return loadStyleSheet(widget, QStringLiteral(":/qss/qss/KMacroTreeWidgetType.qss"));
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the macro library, the macro editor and the key-setting dialog
-into resources/pictures/ (PNG, no third-party modules).
+"""Draws the pictures of the macro library and the macro editor into resources/pictures/
+(PNG, no third-party modules). The ticks, arrows and state strips they share with the
+settings pages are the style library's (draw_style.py).
 
 Run from anywhere: python3 resources/tools/draw_macro.py
 The PNG files are committed; run this again only when a picture changes.
@@ -8,18 +9,18 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
-from draw_pictures import ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, cover, mix, over, render, rgb, sd_round_rect
-from draw_pictures import write_png
-from pngdraw import sd_segment
+from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, cover, over, render, rgb, sd_round_rect,
+                     sd_segment, write_float_png)
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
 DIM = (31, 115, 130)
 RELEASE = (240, 168, 64)
 WHITE = (235, 250, 252)
-CLEAR = (0, 0, 0, 0)
 
 
 def save(name, w, h, shade, ss=4):
-    write_png(name, w, h, render(w, h, shade, ss=ss))
+    write_float_png(os.path.join(OUT, name), w, h, render(w, h, shade, ss=ss))
 
 
 def sd_triangle(x, y, pts):
@@ -37,31 +38,6 @@ def sd_triangle(x, y, pts):
 
 
 # ---- editor controls ---------------------------------------------------------------------
-
-def ticks():
-    w, h = 16, 15
-
-    def box(x, y, checked):
-        d = sd_round_rect(x, y, 8, 7.5, 6.5, 6.5, 2)
-        c = over(rgb(ACCENT if checked else DIM, cover(abs(d) - 0.6, 0.4)), rgb(DEEP, cover(d)))
-        if checked:
-            mark = min(sd_segment(x, y, 4.6, 7.6, 7.0, 10.2), sd_segment(x, y, 7.0, 10.2, 11.6, 4.6))
-            c = over(rgb(ACCENT, cover(mark - 1.0, 0.4)), c)
-        return c
-
-    save("zhu_cpi_xuanzhe_normal.png", w, h, lambda x, y: box(x, y, False))
-    save("zhu_cpi_xuanzhe_press.png", w, h, lambda x, y: box(x, y, True))
-
-
-def arrows():
-    w, h = 16, 11
-    up = [(8, 2.5), (13, 8.5), (3, 8.5)]
-    down = [(3, 2.5), (13, 2.5), (8, 8.5)]
-    for name, pts in (("cpi_up", up), ("cpi_lower", down)):
-        for state, colour in (("nr", DIM), ("ov", ACCENT)):
-            save("%s_%s.png" % (name, state), w, h,
-                 lambda x, y, pts=pts, colour=colour: rgb(colour, cover(sd_triangle(x, y, pts), 0.5)))
-
 
 def clean_button():
     n = 32
@@ -230,28 +206,7 @@ def panel_frame(name, w, h, header):
     save(name, w, h, shade, ss=1)
 
 
-# ---- key-setting dialog --------------------------------------------------------------------
-
-def state_strips():
-    w, h = 428, 8
-    # a: key (left part), b: macro (whole width), c: function (right part).
-    spans = {"a": (0, 186), "b": (0, 428), "c": (242, 374)}
-    for name, (start, end) in spans.items():
-        def shade(x, y, start=start, end=end):
-            c = rgb(DIM, cover(abs(y - 0.5) - 0.5, 0.5))
-            inside = start <= x <= end
-            if inside:
-                fade = math.sin(math.pi * (x - start) / (end - start)) ** 0.3
-                c = over(rgb(ACCENT, fade * cover(y - 2.5, 0.5)), c)
-                c = over(rgb(ACCENT, 0.25 * fade * math.exp(-y / 3)), c)
-            return c
-
-        save("peizhi_%s.png" % name, w, h, shade, ss=1)
-
-
 def main():
-    ticks()
-    arrows()
     clean_button()
     course()
     tiles()
@@ -261,7 +216,6 @@ def main():
     branch_arrows()
     panel_frame("aahong_bianji_kuang.png", 406, 455, header=26)
     panel_frame("hong_beijingkuang.png", 673, 416, header=0)
-    state_strips()
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // Figures for the macro library: a full rebuild of a tree of 2,000 macros in 20 folders, and
 // an editor save of a 150-event macro with the tree rebuild it triggers. Runs offscreen in a
 // temporary application directory.
+#include "BenchSupport.h"
 #include "macro/KMacroEditWidget.h"
 #include "macro/KMacroTreeWidget.h"
 #include "macro/KMacroTreeWidgetControl.h"
@@ -11,26 +12,16 @@
 #include "profile/stores/MouseConfigControl.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <functional>
-
 namespace {
 
 constexpr int Folders = 20;
 constexpr int MacrosPerFolder = 100;
-
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 QByteArray macroFile(const QString &name, int events)
 {
@@ -51,24 +42,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-void report(const char *what, int rounds, const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
-        work();
-    const double totalMs = timer.nsecsElapsed() / 1e6;
-    std::printf("%-52s %4d x  %9.3f ms each  %9.1f ms total\n", what, rounds, totalMs / rounds,
-                totalMs);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(quietBenchMessages);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -93,7 +73,7 @@ int main(int argc, char **argv)
     tree.show();
     KMacroTreeWidgetControl control;
     control.setTreeWidget(&tree, false);
-    report("tree rebuild, 2000 macros in 20 folders", 5, [&] {
+    reportBench("tree rebuild, 2000 macros in 20 folders", 5, [&] {
         control.reloadWidgetView(QString(), QString());
         QCoreApplication::processEvents();
     });
@@ -104,17 +84,17 @@ int main(int argc, char **argv)
                      &KMacroTreeWidgetControl::reloadWidgetView);
     editor.initWidgetByPath(edited);
     auto *mode = editor.findChild<QPushButton *>(QStringLiteral("mCycleNum"));
-    report("editor save of 150 events, with the tree rebuild", 5, [&] {
+    reportBench("editor save of 150 events, with the tree rebuild", 5, [&] {
         mode->click();
         QCoreApplication::processEvents();
     });
     QObject::disconnect(&editor, &KMacroEditWidget::sigEditFinish, &control,
                         &KMacroTreeWidgetControl::reloadWidgetView);
-    report("editor save of 150 events alone", 20, [&] {
+    reportBench("editor save of 150 events alone", 20, [&] {
         mode->click();
         QCoreApplication::processEvents();
     });
-    report("editor load of 150 events", 20, [&] {
+    reportBench("editor load of 150 events", 20, [&] {
         editor.slotReloadView();
         editor.initWidgetByPath(edited);
         QCoreApplication::processEvents();

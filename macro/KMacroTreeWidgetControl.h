@@ -75,6 +75,7 @@ private:
     void beginRenameOf(const QString &path);
     bool moveFolder(const QString &source, const QString &destination);
     bool moveFile(const QString &source, const QString &destination);
+    bool remakeContextFolder(const QString &path);
     QString defaultFolderPath() const;
     void attachRow(QTreeWidgetItem *item, QTreeWidgetItem *parent, KMacroTreeWidgetItem *row);
 

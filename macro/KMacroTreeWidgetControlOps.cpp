@@ -160,6 +160,13 @@ bool KMacroTreeWidgetControl::moveFolder(const QString &source, const QString &d
 
 // ---- new macros and folders ----------------------------------------------------------------
 
+// The folder of the menu went meanwhile (deleted outside the program): make it again, so
+// that the new macro or folder can go in once more.
+bool KMacroTreeWidgetControl::remakeContextFolder(const QString &path)
+{
+    return path == contextPath && makeDirPath(path) && isDirExists(path);
+}
+
 void KMacroTreeWidgetControl::slotAddMacro(QString rootDirPath)
 {
     if (rootDirPath.isEmpty())
@@ -173,8 +180,7 @@ void KMacroTreeWidgetControl::onAddMacro(QString fullPath)
     if (fullPath.isEmpty())
         fullPath = rootPath;
     if (!isDirExists(fullPath)) {
-        // The folder of the menu went meanwhile: make it again and try once more.
-        if (fullPath == contextPath && makeDirPath(fullPath) && isDirExists(fullPath))
+        if (remakeContextFolder(fullPath))
             onAddMacro(fullPath);
         return;
     }
@@ -212,7 +218,7 @@ void KMacroTreeWidgetControl::onMkdir(QString fullPath)
     if (fullPath.isEmpty())
         fullPath = rootPath;
     if (!isDirExists(fullPath)) {
-        if (fullPath == contextPath && makeDirPath(fullPath) && isDirExists(fullPath))
+        if (remakeContextFolder(fullPath))
             onMkdir(fullPath);
         else
             reloadWidgetView(rootPath, QString());

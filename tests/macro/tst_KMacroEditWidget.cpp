@@ -53,6 +53,7 @@ private slots:
     void menuOpensTowardTheGrid_data();
     void menuOpensTowardTheGrid();
     void corvoMenuOffersNoCursorPosition();
+    void captionSizesHoldInTheEditor();
 
 private:
     QPushButton *button(const char *name) const { return m_editor->findChild<QPushButton *>(name); }
@@ -492,6 +493,19 @@ void TestKMacroEditWidget::corvoMenuOffersNoCursorPosition()
     QVERIFY(m_editor->tileMenu()->findChild<QWidget *>("mAddKey")->isVisible());
     QVERIFY(m_editor->tileMenu()->findChild<QWidget *>("mAddDelay")->isVisible());
     QVERIFY(!m_editor->tileMenu()->findChild<QWidget *>("mAddCoordinate")->isVisible());
+}
+
+// The editor's style sheet colours the tiles but leaves each caption its size.
+void TestKMacroEditWidget::captionSizesHoldInTheEditor()
+{
+    load(macroFileBytes("m", {"k65d", "k108d", "k46d"}));
+    QList<int> sizes;
+    for (KMacroEditWidgetItem *tile : m_editor->itemWidgets()) {
+        auto *caption = tile->findChild<QLabel *>("mImg");
+        caption->ensurePolished();
+        sizes << caption->font().pixelSize();
+    }
+    QCOMPARE(sizes, (QList<int>{20, 9, 11}));
 }
 
 QTEST_MAIN(TestKMacroEditWidget)

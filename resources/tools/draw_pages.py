@@ -91,9 +91,11 @@ def press_pair_button():
     # The page lays the caption "配对" at (45, 114), 111 x 41, over this picture.
     def shade(x, y):
         c = step_card(x, y)
+        # Dark face with a lit rim, so that the caption laid over it stays readable.
         button = sd_round_rect(x, y, 100.5, 134.5, 55.5, 20.5, 4)
-        c = over(rgb((0, 162, 186), cover(button)), c)
-        c = over(rgb(ACCENT, 0.4 * cover(abs(button - 4) - 1.5)), c)
+        c = over(rgb(DEEP, cover(button)), c)
+        c = over(rgb(ACCENT, cover(abs(button + 1) - 1.0)), c)
+        c = over(rgb(ACCENT, 0.3 * cover(abs(button - 4) - 1.5)), c)
         # A pointer coming from above right.
         tip_x, tip_y = 128, 146
         pointer = [(tip_x, tip_y), (tip_x + 16, tip_y + 6), (tip_x + 9, tip_y + 9), (tip_x + 6, tip_y + 16)]

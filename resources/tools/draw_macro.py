@@ -9,8 +9,8 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
-from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, cover, over, render, rgb, sd_round_rect,
-                     sd_segment, write_float_png)
+from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, cover, inside_polygon, over, render, rgb,
+                     sd_round_rect, sd_segment, write_float_png)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
@@ -26,18 +26,8 @@ def save(name, w, h, shade, ss=4):
 def sd_triangle(x, y, pts):
     """Signed distance to a triangle (negative inside)."""
     d = min(sd_segment(x, y, *pts[k], *pts[k - 1]) for k in range(3))
-    inside = True
-    for k in range(3):
-        (x1, y1), (x2, y2) = pts[k - 1], pts[k]
-        if (x2 - x1) * (y - y1) - (y2 - y1) * (x - x1) < 0:
-            inside = False
-    if not inside:
-        inside = all((pts[k][0] - pts[k - 1][0]) * (y - pts[k - 1][1])
-                     - (pts[k][1] - pts[k - 1][1]) * (x - pts[k - 1][0]) <= 0 for k in range(3))
-    return -d if inside else d
+    return -d if inside_polygon(x, y, pts) else d
 
-
-# ---- editor controls ---------------------------------------------------------------------
 
 def clean_button():
     n = 32

@@ -1,5 +1,6 @@
 #include "profile/FileHelpers.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -132,7 +133,9 @@ bool replaceFileAtomically(const QString &path, const QByteArray &data)
         qDebug() << "replaceFileAtomically: cannot open" << path << out.errorString();
         return false;
     }
-    if (out.write(data) != data.size()) {
+    // commit() does not see a failed flush of what is still buffered (a full disk, a file
+    // size limit): it would rename a truncated file over the good one. Flush first.
+    if (out.write(data) != data.size() || !out.flush()) {
         qDebug() << "replaceFileAtomically: short write" << path << out.errorString();
         out.cancelWriting();
         return false;
@@ -284,7 +287,14 @@ QPixmap getFileIconPixmap(const QString &path, const QString &savePath, const QS
 {
     const QFileIconProvider provider;
     const QPixmap pixmap = provider.icon(QFileInfo(path)).pixmap(size, QIcon::Normal);
-    if (!savePath.isEmpty())
-        pixmap.save(savePath);
+    if (!savePath.isEmpty()) {
+        // Through the one checked save, so a failed write never leaves a cut picture behind.
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        const QByteArray format = QFileInfo(savePath).suffix().toLatin1();
+        if (format.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, format.constData())
+            || !replaceFileAtomically(savePath, encoded))
+            qDebug() << "getFileIconPixmap: cannot save" << savePath;
+    }
     return pixmap;
 }

@@ -1,4 +1,5 @@
 #include "common/AppDirFixture.h"
+#include "common/ChildProcess.h"
 #include "platform/TokenProtection.h"
 #include "profile/IniFile.h"
 #include "profile/OpConfPath.h"
@@ -311,6 +312,32 @@ private slots:
         QVERIFY(QFile::exists(keyFile));
         QCOMPARE(QFile::permissions(keyFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther
                                                  | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    // Every real run: no application folder and no key folder set by a test. The program
+    // runs from a folder of its own with its own home, as an installed one would.
+    void tokenStoredAndReadWithNothingOverridden()
+    {
+        QTemporaryDir run;
+        QVERIFY(run.isValid());
+        const QString program = copyProgramInto(QStringLiteral(TOKEN_SESSION_PROGRAM), run.path());
+        QVERIFY(!program.isEmpty());
+        const QString token = QStringLiteral("eyJ.session-token-令牌-0123456789");
+        ChildProcess child(program, {token},
+                           {{"HOME", QFile::encodeName(run.filePath("home"))},
+                            {"XDG_CONFIG_HOME", QFile::encodeName(run.filePath("config"))}});
+        QVERIFY(child.started());
+        // A lock-up ends here as -1 once the guard runs out.
+        QCOMPARE(child.exitCode(120000), 0);
+
+        const QByteArray ini = readFile(run.filePath("system/system.ini"));
+        QVERIFY(ini.contains("[INFO]"));
+        QVERIFY(!ini.contains("session-token"));
+        const QString key = run.filePath("config/CorvoDriver/token.key");
+        QVERIFY(QFileInfo(key).isFile());
+        QCOMPARE(QFile::permissions(key) & (QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
     }
 

@@ -243,9 +243,14 @@ private slots:
         QVERIFY(m_tips->wait(10000));
         QCOMPARE(m_tips->shown(),
                  QStringList{stage == "upload" ? "上传文件失败/1/2000" : "分享失败/1/2000"});
-        QCOMPARE(server().requests().first().path, QByteArray("/v1/file/upload"));
-        if (stage == "publish")
+        if (stage == "publish") {
+            QCOMPARE(server().requests().first().path, QByteArray("/v1/file/upload"));
             QCOMPARE(server().requests().last().path, QByteArray("/v1/config/share"));
+        } else {
+            // Nothing is published after a failed upload, nor after one that gave no address.
+            for (const auto &request : server().requests())
+                QCOMPARE(request.path, QByteArray("/v1/file/upload"));
+        }
         QCOMPARE(snapshotFiles(m_env->appDir().path()), before);
     }
 

@@ -36,7 +36,6 @@ Reply replyNamed(const QString &name)
     if (name == "no profile") return Reply::json(R"({"configName":"x"})");
     if (name == "wrong types") return Reply::json(R"({"code":"0","msg":7,"MouseDataOfGamingModeV3":5,"configName":3,"Name":1,"Macro":{},"data":{"filePath":3}})");
     if (name == "name not text") return Reply::json(R"({"MouseDataOfGamingModeV3":{},"configName":3})");
-    if (name == "events not array") return Reply::json(R"({"Name":"m","Macro":{}})");
     if (name == "code not zero") return Reply::json(R"({"code":3,"msg":"refused","data":{"filePath":"https://h/f"}})");
     if (name == "no file path") return Reply::json(R"({"code":0,"msg":"ok","data":{}})");
     if (name == "400") return Reply::json(UploadOk, 400);
@@ -343,12 +342,14 @@ private slots:
     {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("reply");
-        const QStringList common{"not json", "array", "string", "number", "400", "404", "500",
-                                 "503", "no reply", "reset", "huge garbage"};
+        const QStringList failed{"400", "404", "500", "503", "no reply", "reset", "huge garbage"};
+        const QStringList common = failed + QStringList{"not json", "array", "string", "number"};
         for (const QString &reply : common + QStringList{"empty object", "no profile", "wrong types",
                                                          "name not text", "huge object"})
             QTest::addRow("configuration: %s", qPrintable(reply)) << "config" << reply;
-        for (const QString &reply : common + QStringList{"wrong types", "events not array", "huge object"})
+        // A macro file is stored whatever it holds (see the macro store's tests); only a
+        // failed request or a body beyond the bound is refused.
+        for (const QString &reply : failed + QStringList{"huge object"})
             QTest::addRow("macro: %s", qPrintable(reply)) << "macro" << reply;
         for (const QString &reply : common + QStringList{"empty object"})
             QTest::addRow("picture save as: %s", qPrintable(reply)) << "saveas" << reply;

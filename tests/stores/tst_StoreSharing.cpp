@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 #include "StoreServiceEnvironment.h"
 #include "cloud/KBaseAPI.h"
+#include "common/PngFixtures.h"
 #include "profile/FileHelpers.h"
 #include "profile/OperateToken.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -45,6 +46,7 @@ Reply replyNamed(const QString &name)
     if (name == "no reply") return Reply::noReply();
     if (name == "reset") return Reply::reset();
     if (name == "huge garbage") return Reply::raw(200, QByteArray(6 * 1024 * 1024, '{'));
+    if (name == "picture bomb") return Reply::raw(200, monoPng(20000, 20000), "image/png");
     if (name == "huge object")
         return Reply::json(R"({"MouseDataOfGamingModeV3":{},"Name":"m","Macro":[],"pad":")"
                            + QByteArray(1100000, 'a') + "\"}");
@@ -351,10 +353,10 @@ private slots:
         // failed request or a body beyond the bound is refused.
         for (const QString &reply : failed + QStringList{"huge object"})
             QTest::addRow("macro: %s", qPrintable(reply)) << "macro" << reply;
-        for (const QString &reply : common + QStringList{"empty object"})
+        for (const QString &reply : common + QStringList{"empty object", "picture bomb"})
             QTest::addRow("picture save as: %s", qPrintable(reply)) << "saveas" << reply;
         // The picture loader's own time-out is 30 s; silence is covered by the rows above.
-        for (const QString &reply : common) {
+        for (const QString &reply : common + QStringList{"picture bomb"}) {
             if (reply != "no reply")
                 QTest::addRow("picture into configuration: %s", qPrintable(reply)) << "oled" << reply;
         }

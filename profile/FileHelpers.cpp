@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QIcon>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -145,6 +146,24 @@ bool replaceFileAtomically(const QString &path, const QByteArray &data)
         return false;
     }
     return true;
+}
+
+bool removeStaleSaveTemporaries(const QString &dir, const QString &savedNamePattern)
+{
+    // The temporary's name is the target's with a dot and six letters or digits added.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpression saved(QRegularExpression::anchoredPattern(savedNamePattern));
+    bool allRemoved = true;
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files) {
+        const QRegularExpressionMatch match = temporary.match(file.fileName());
+        if (!match.hasMatch() || !saved.match(match.captured(1)).hasMatch())
+            continue;
+        qDebug() << "removeStaleSaveTemporaries: left by an interrupted save" << file.absoluteFilePath();
+        if (!QFile::remove(file.absoluteFilePath()))
+            allRemoved = false;
+    }
+    return allRemoved;
 }
 
 bool copyFileToDir(const QFileInfo &source, const QFileInfo &target, bool overwrite)

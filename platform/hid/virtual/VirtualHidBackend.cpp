@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/hid/virtual/VirtualBootDevices.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
+#include "platform/hid/virtual/VirtualTovikReceiver.h"
 #include "platform/hid/virtual/VirtualVarenMouse.h"
 
 #include <QDebug>
@@ -21,7 +22,6 @@ struct NamedType
 
 constexpr NamedType CorvoNames[] = {{"plover", 2}, {"wren", 3}, {"robin", 4}, {"lark", 5}, {"finch", 6}};
 constexpr NamedType VarenNames[] = {{"crane", 7}, {"osprey", 8}, {"heron", 11}, {"stork", 12}, {"egret", 13}};
-constexpr const char *TovikNames[] = {"falcon", "ibis", "petrel", "gannet", "merlin", "kestrel"};
 
 struct ThreadError
 {
@@ -82,10 +82,14 @@ std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &rawName)
     }
     if (base == QLatin1String("varen-boot"))
         device = std::make_shared<VirtualVarenBootDevice>(VirtualVarenMouse::productIdForType(8));
-    for (const char *tovik : TovikNames) {
-        if (base == QLatin1String(tovik) + QLatin1String("-bootloader"))
-            device = std::make_shared<VirtualTovikBootLoader>(QString::fromLatin1(tovik).toUpper()
-                                                              + QStringLiteral(" BOOTLOADER"));
+    for (int type : VirtualTovikMouse::mouseTypes()) {
+        const QString tovik = VirtualTovikMouse::modelName(type);
+        if (base == tovik)
+            device = std::make_shared<VirtualTovikMouse>(type);
+        else if (base == tovik + QLatin1String("-receiver"))
+            device = std::make_shared<VirtualTovikReceiver>(type, std::make_shared<VirtualTovikMouse>(type));
+        else if (base == tovik + QLatin1String("-bootloader"))
+            device = std::make_shared<VirtualTovikBootLoader>(tovik.toUpper() + QStringLiteral(" BOOTLOADER"));
     }
     if (device)
         device->setName(name);
@@ -102,8 +106,10 @@ QStringList virtualDeviceNames()
     names << QStringLiteral("varen-boot");
     for (const NamedType &varen : VarenNames)
         names << QString::fromLatin1(varen.name) + QStringLiteral("-boot");
-    for (const char *tovik : TovikNames)
-        names << QString::fromLatin1(tovik) + QStringLiteral("-bootloader");
+    for (int type : VirtualTovikMouse::mouseTypes()) {
+        const QString tovik = VirtualTovikMouse::modelName(type);
+        names << tovik << tovik + QStringLiteral("-receiver") << tovik + QStringLiteral("-bootloader");
+    }
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/hid/virtual/VirtualTovikMouse.h"
 
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 
 #include <algorithm>
@@ -8,35 +9,20 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
-enum class KeyOrder { Falcon, Ibis };
-enum class DpiScale { Step50, From200 };
+using MouseModelTable::TovikLine;
 
-struct TovikModel
+// The model's row; a type outside the family plays the falcon.
+const MouseModelTable::Row &model(int mouseType)
 {
-    int type;
-    const char *name;
-    std::uint16_t productId;
-    std::uint16_t receiverProductId;
-    KeyOrder order;
-    DpiScale scale;
-    int levels;
-};
+    if (MouseModelTable::isFamily(mouseType, MouseModelTable::Family::Tovik))
+        return *MouseModelTable::byType(mouseType);
+    return *MouseModelTable::byType(9);
+}
 
-constexpr TovikModel Models[] = {
-    {9, "falcon", 0x4130, 0x1804, KeyOrder::Falcon, DpiScale::Step50, 7},
-    {10, "ibis", 0x4132, 0x4133, KeyOrder::Ibis, DpiScale::From200, 5},
-    {14, "petrel", 0x4139, 0x180C, KeyOrder::Ibis, DpiScale::From200, 5},
-    {15, "gannet", 0x413A, 0x180D, KeyOrder::Ibis, DpiScale::From200, 5},
-    {16, "merlin", 0x4137, 0x180A, KeyOrder::Falcon, DpiScale::From200, 5},
-    {17, "kestrel", 0x4138, 0x180B, KeyOrder::Falcon, DpiScale::Step50, 5},
-};
-
-const TovikModel &model(int mouseType)
+// The falcon has seven DPI levels, the other models five.
+int dpiLevels(const MouseModelTable::Row &m)
 {
-    for (const TovikModel &m : Models)
-        if (m.type == mouseType)
-            return m;
-    return Models[0];
+    return m.type == 9 ? 7 : 5;
 }
 
 // Memory the mouse has: [first, end) each; a transfer stays inside one of them.
@@ -73,20 +59,23 @@ QByteArray hex(const char *text)
 }
 
 // The factory settings block of a model (68 bytes).
-QByteArray factorySettings(const TovikModel &m)
+QByteArray factorySettings(const MouseModelTable::Row &m)
 {
+    // The Falcon line counts DPI in steps of 50, the others in steps of 100 from 200.
+    const bool stepsOf50 = m.line == TovikLine::Falcon;
+    const int levels = dpiLevels(m);
     QByteArray block(SettingsSize, '\0');
     auto put = [&block](int offset, const QByteArray &bytes) { block.replace(offset, bytes.size(), bytes); };
     put(0x00, hex("01000000"));                     // 1 ms report interval
     put(0x04, hex("ffffffff"));                     // silent height
-    if (m.scale == DpiScale::Step50 && m.levels == 7)
+    if (stepsOf50 && levels == 7)
         put(0x08, hex("1000 1400 1e00 2500 3c00 8200 4001")); // 800 ... 16000 in steps of 50
-    else if (m.scale == DpiScale::Step50)
+    else if (stepsOf50)
         put(0x08, hex("1000 2000 3000 4000 8000 0000 0000")); // 800 ... 6400
     else
         put(0x08, hex("0800 0d00 1200 1c00 3000 0000 0000")); // 1000 ... 5000 from 200 in steps of 100
-    block[0x16] = char(m.levels - 1);              // highest level index
-    const bool falconOrder = m.order == KeyOrder::Falcon;
+    block[0x16] = char(levels - 1);                // highest level index
+    const bool falconOrder = m.line != TovikLine::Ibis;
     put(0x18, falconOrder ? hex("03 03 02 04") : hex("02 04 02 04")); // level, light mode, breathing, intensity
     put(0x1C, hex("32 00 00 00"));                  // OLED brightness, list pointer and count
     put(0x20, hex("07000000"));                     // no user picture
@@ -116,9 +105,9 @@ QByteArray leBytes(std::uint32_t value, int count)
 } // namespace
 
 VirtualTovikMouse::VirtualTovikMouse(int mouseType)
-    : VirtualTovikDevice(QString::fromLatin1(model(mouseType).name),
-                         HidAttributes{VendorIds::SupportedMice, model(mouseType).productId, 0x0100},
-                         QString::fromLatin1(model(mouseType).name).toUpper() + QStringLiteral(" MOUSE"))
+    : VirtualTovikDevice(QString::fromLatin1(model(mouseType).word),
+                         HidAttributes{VendorIds::SupportedMice, model(mouseType).wiredPid, 0x0100},
+                         QString::fromLatin1(model(mouseType).word).toUpper() + QStringLiteral(" MOUSE"))
     , m_mouseType(model(mouseType).type)
 {
     loadFactoryImage();
@@ -126,34 +115,15 @@ VirtualTovikMouse::VirtualTovikMouse(int mouseType)
 
 std::uint16_t VirtualTovikMouse::productIdForType(int mouseType)
 {
-    return model(mouseType).productId;
-}
-
-QString VirtualTovikMouse::modelName(int mouseType)
-{
-    return QString::fromLatin1(model(mouseType).name);
-}
-
-std::uint16_t VirtualTovikMouse::receiverProductIdForType(int mouseType)
-{
-    return model(mouseType).receiverProductId;
-}
-
-QList<int> VirtualTovikMouse::mouseTypes()
-{
-    QList<int> types;
-    for (const TovikModel &m : Models)
-        types << m.type;
-    std::sort(types.begin(), types.end());
-    return types;
+    return model(mouseType).wiredPid;
 }
 
 void VirtualTovikMouse::loadFactoryImage()
 {
-    const TovikModel &m = model(m_mouseType);
+    const MouseModelTable::Row &m = model(m_mouseType);
     setMemory(0, QByteArray(ModeStride * 2, '\0'));
-    setMemory(ProductIdAddress, leBytes(m.productId, 2));
-    const QByteArray keys = hex(m.order == KeyOrder::Falcon ? FalconKeys : IbisKeys);
+    setMemory(ProductIdAddress, leBytes(m.wiredPid, 2));
+    const QByteArray keys = hex(m.line == TovikLine::Ibis ? IbisKeys : FalconKeys);
     for (std::uint32_t mode = 0; mode < 2; ++mode) {
         setMemory(mode * ModeStride + KeyTableOffset, keys);
         setMemory(mode * ModeStride + SettingsOffset, factorySettings(m));

@@ -2,8 +2,6 @@
 
 #include "platform/hid/virtual/VirtualTovikDevice.h"
 
-#include <QList>
-
 #include <map>
 
 // The Tovik-family mouse (types 9, 10, 14, 15, 16, 17) as its firmware behaves: it keeps its
@@ -35,11 +33,6 @@ public:
     explicit VirtualTovikMouse(int mouseType);
 
     static std::uint16_t productIdForType(int mouseType);
-    // The model word ("falcon") and the product id of the receiver sold with the model.
-    static QString modelName(int mouseType);
-    static std::uint16_t receiverProductIdForType(int mouseType);
-    // Types with a model word, ascending.
-    static QList<int> mouseTypes();
 
     int mouseType() const { return m_mouseType; }
 

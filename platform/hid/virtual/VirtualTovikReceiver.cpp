@@ -1,14 +1,30 @@
 #include "platform/hid/virtual/VirtualTovikReceiver.h"
 
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+namespace {
+
+QString wordOf(int mouseType)
+{
+    const MouseModelTable::Row *row = MouseModelTable::byType(mouseType);
+    return QString::fromLatin1(row && row->family == MouseModelTable::Family::Tovik ? row->word : "falcon");
+}
+
+std::uint16_t receiverPidOf(int mouseType)
+{
+    const MouseModelTable::Row *row = MouseModelTable::byType(mouseType);
+    return row && row->family == MouseModelTable::Family::Tovik ? row->receiverPid : MouseModelTable::byType(9)->receiverPid;
+}
+
+} // namespace
+
 VirtualTovikReceiver::VirtualTovikReceiver(int mouseType, std::shared_ptr<VirtualTovikMouse> mouse)
-    : VirtualTovikDevice(VirtualTovikMouse::modelName(mouseType) + QStringLiteral("-receiver"),
-                         HidAttributes{VendorIds::SupportedMice, VirtualTovikMouse::receiverProductIdForType(mouseType),
-                                       0x0100},
-                         VirtualTovikMouse::modelName(mouseType).toUpper() + QStringLiteral(" RECEIVER"))
+    : VirtualTovikDevice(wordOf(mouseType) + QStringLiteral("-receiver"),
+                         HidAttributes{VendorIds::SupportedMice, receiverPidOf(mouseType), 0x0100},
+                         wordOf(mouseType).toUpper() + QStringLiteral(" RECEIVER"))
     , m_mouseType(mouseType)
     , m_mouse(std::move(mouse))
     , m_address(4, '\0')

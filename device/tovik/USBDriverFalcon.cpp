@@ -1,8 +1,8 @@
 #include "device/tovik/USBDriverFalcon.h"
 
-#include "device/common/HidTrace.h"
 #include "platform/Clock.h"
 #include "platform/hid/Hid.h"
+#include "platform/hid/HidTrace.h"
 #include "profile/DebugLog.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ constexpr int PicturePages = PictureHeight / 8;
 
 } // namespace
 
-USBDriverFalcon::USBDriverFalcon(QObject *parent) : TovikUSBDriver(parent)
+USBDriverFalcon::USBDriverFalcon(QObject *parent) : TwoChannelTransport(VendorUsagePage, QStringLiteral("Falcon"), parent)
 {
 }
 
@@ -47,7 +47,7 @@ void USBDriverFalcon::log(const QString &line)
 
 bool USBDriverFalcon::deviceOpen() const
 {
-    return m_deviceHandle != 0 && m_deviceHandle != InvalidHidHandle;
+    return commandChannel.isOpen();
 }
 
 bool USBDriverFalcon::validMode(DWORD mode) const
@@ -89,15 +89,40 @@ BOOL USBDriverFalcon::FindHIDDevice()
         return FALSE;
     }
     m_deviceHandle = g_library.openHidDevice(VendorUsagePage, VendorUsage, identity, 0, 0);
-    return m_deviceHandle != 0 ? TRUE : FALSE;
+    if (m_deviceHandle == 0)
+        return FALSE;
+    takeHandle(m_deviceHandle);
+    return TRUE;
+}
+
+bool USBDriverFalcon::placeInterface(const ProbedInterface &, std::uint32_t)
+{
+    return false;
+}
+
+// The one collection serves as both channels: frames out, answers in.
+void USBDriverFalcon::takeHandle(HidHandle handle)
+{
+    HidBackend &hid = Hid::backend();
+    HidAttributes attributes;
+    if (hid.getAttributes(handle, attributes))
+        hidVersion = attributes.versionNumber;
+    HidChannel channel;
+    hid.getProductString(handle, channel.name);
+    channel.readHandle = handle;
+    channel.writeHandle = handle;
+    channel.reportId = ReportId;
+    channel.reportLength = FrameSize;
+    commandChannel = channel;
+    bulkChannel = channel;
 }
 
 void USBDriverFalcon::UnInitDevice()
 {
     log(QStringLiteral("USBDriverFalcon::UnInitDevice()"));
     if (m_deviceHandle != InvalidHidHandle) {
-        // A failed open left 0, which is closed like any handle so that each open is balanced.
-        Hid::backend().close(m_deviceHandle);
+        // A failed open left 0: nothing is open then, but the close is logged all the same.
+        CloseHandles();
         m_deviceHandle = InvalidHidHandle;
         log(QStringLiteral("UnInitDevice CloseHandle"));
     }
@@ -123,23 +148,16 @@ void USBDriverFalcon::SetWiredWirelessString(const QString &wired, const QString
 
 BOOL USBDriverFalcon::sendReport(const BYTE *frame)
 {
-    HidTrace::logTransfer(QStringLiteral("WriteFile:"), frame, FrameSize);
-    HidBackend &hid = Hid::backend();
-    if (!hid.writeOutput(m_deviceHandle, frame, FrameSize)) {
-        log(QString::asprintf("WriteFile Failed, Error Code %d\n", hid.lastSystemError()));
-        return FALSE;
-    }
-    return TRUE;
+    return commandChannel.writeOutput(frame, FrameSize - 1, FrameSize) ? TRUE : FALSE;
 }
 
 BOOL USBDriverFalcon::SendFrame(const BYTE *request, int length)
 {
     if (!deviceOpen() || !request || length < 0 || length > MaxRequest)
         return FALSE;
-    std::array<BYTE, FrameSize> frame{};
-    frame[0] = ReportId;
-    frame[1] = m_connectionMode == DeviceWiredDefault ? WiredMarker : WirelessMarker;
-    std::copy(request, request + length, frame.begin() + 2);
+    std::array<BYTE, FrameSize - 1> frame{};
+    frame[0] = m_connectionMode == DeviceWiredDefault ? WiredMarker : WirelessMarker;
+    std::copy(request, request + length, frame.begin() + 1);
     return sendReport(frame.data());
 }
 
@@ -147,9 +165,8 @@ BOOL USBDriverFalcon::SendRawFrame(const BYTE *request, int length)
 {
     if (!deviceOpen() || !request || length < 0 || length > MaxRawRequest)
         return FALSE;
-    std::array<BYTE, FrameSize> frame{};
-    frame[0] = ReportId;
-    std::copy(request, request + length, frame.begin() + 1);
+    std::array<BYTE, FrameSize - 1> frame{};
+    std::copy(request, request + length, frame.begin());
     return sendReport(frame.data());
 }
 
@@ -159,11 +176,13 @@ BOOL USBDriverFalcon::ReadReply(BYTE *destination, int length)
         return FALSE;
     std::array<BYTE, AnswerSize> answer{};
     answer[0] = ReportId;
-    if (!g_library.getInputReport(m_deviceHandle, answer.data(), AnswerSize)) {
-        log(QString::asprintf("GetInputReport Failed, Error Code %d\n", Hid::backend().lastSystemError()));
+    if (!g_library.getInputReport(commandChannel.readHandle, answer.data(), AnswerSize)) {
+        HidBackend &hid = Hid::backend();
+        log(QStringLiteral("GetInputReport Failed, Error Code %1 (%2)\n")
+                .arg(hid.lastSystemError())
+                .arg(QLatin1String(HidTrace::errorName(hid.lastError()))));
         return FALSE;
     }
-    HidTrace::logTransfer(QStringLiteral("GetInputReport:"), answer.data(), AnswerSize);
     std::copy(answer.begin(), answer.begin() + length, destination);
     return TRUE;
 }

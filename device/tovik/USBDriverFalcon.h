@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/common/TovikUSBDriver.h"
+#include "device/common/TwoChannelTransport.h"
 #include "device/tovik/HidParse.h"
 #include "device/tovik/TovikMemoryLayout.h"
 
@@ -12,9 +12,10 @@
 // fetched on demand, status first (1 done, 0 failed: send again, 2 busy: read again). On top of
 // that exchange: the command set A1 to AB, memory reads and writes in chunks of 24 bytes, and
 // the accessors of each setting at its place in memory (TovikMemoryLayout.h). The device is
-// found and opened through the HidParse functions. Device thread only; waits go through the
-// clock.
-class USBDriverFalcon : public TovikUSBDriver
+// found and opened through the HidParse functions; its one vendor collection is both channels
+// of the shared skeleton, and frames go out through the channel's report core. Device thread
+// only; waits go through the clock.
+class USBDriverFalcon : public TwoChannelTransport
 {
     Q_OBJECT
 
@@ -170,11 +171,16 @@ public:
     QString wiredIdentity() const { return m_wiredIdentity; }
     QString receiverIdentity() const { return m_receiverIdentity; }
     int currentMode() const { return m_currentMode; }
+    // INVALID_HANDLE_VALUE (InvalidHidHandle) while closed, 0 after a failed open.
     HidHandle deviceHandle() const { return m_deviceHandle; }
 
 signals:
     void sigMsg(QString message);
     void sigWriteIntoMouseSucced();
+
+protected:
+    // The family is opened through OpenHidDevice, never by the skeleton's search.
+    bool placeInterface(const ProbedInterface &probed, std::uint32_t reportId) override;
 
 private:
     bool deviceOpen() const;
@@ -188,7 +194,9 @@ private:
     // Reads the 4-byte word (8 bytes for the parameter row), changes one byte, writes it back;
     // nothing is written when the read fails.
     BOOL changeByte(DWORD mode, DWORD wordOffset, int wordSize, int byteIndex, BYTE value);
+    // One frame: the bytes after the report id.
     BOOL sendReport(const BYTE *frame);
+    void takeHandle(HidHandle handle);
     DWORD macroAddress(int slot, bool list) const;
 
     HidHandle m_deviceHandle = InvalidHidHandle;

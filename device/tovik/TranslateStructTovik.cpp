@@ -27,15 +27,6 @@ constexpr MediaCode MediaCodes[] = {
 // Single-macro slot of buttons 1 to 11.
 constexpr int MacroSlots[] = {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
-MouseButtonParameter parameterOf(int kind, int value, int modifier = 0)
-{
-    MouseButtonParameter parameter;
-    parameter.kind = std::uint8_t(kind);
-    parameter.value = std::uint8_t(value);
-    parameter.modifier = std::uint8_t(modifier);
-    return parameter;
-}
-
 BYTE byteOf(DWORD code, int index)
 {
     return BYTE(code >> (8 * index));
@@ -177,11 +168,11 @@ bool TranslateStructTovik::getMouseSingleKey(DWORD code, MouseButtonParameter &p
     const int number = KeyNumberOfDeviceCode(code, button);
     debugLog(QStringLiteral("getMouseSingleKey %1").arg(number));
     if (number != 0) {
-        parameter = parameterOf(MouseKey, number);
+        parameter = makeMouseKeyParameter(number);
         return true;
     }
     if (code == TovikKeyCode::Nothing) {
-        parameter = parameterOf(ForbiddenKey, 0);
+        parameter = makeForbiddenKeyParameter();
         return true;
     }
     return false;
@@ -189,26 +180,25 @@ bool TranslateStructTovik::getMouseSingleKey(DWORD code, MouseButtonParameter &p
 
 MouseButtonParameter TranslateStructTovik::buttonOfKeyCode(DWORD code, int button) const
 {
-    MouseButtonParameter parameter = parameterOf(0, 0);
+    MouseButtonParameter parameter = makeButtonParameter(0, 0, 0);
     if (getMouseSingleKey(code, parameter, button))
         return parameter;
     switch (byteOf(code, 0)) {
     case TovikKeyCode::KindKey:
-        return parameterOf(ButtonKey, hidUsageToVirtualKey(byteOf(code, 2)));
+        return makeButtonKeyParameter(hidUsageToVirtualKey(byteOf(code, 2)), 0);
     case TovikKeyCode::KindKeyWithModifiers:
-        return parameterOf(ButtonKey, hidUsageToVirtualKey(byteOf(code, 3)),
-                           TovikKeyCode::swapCtrlShift(byteOf(code, 2)));
+        return makeButtonKeyParameter(hidUsageToVirtualKey(byteOf(code, 3)), TovikKeyCode::swapCtrlShift(byteOf(code, 2)));
     case TovikKeyCode::KindMedia: {
         int value = 0;
         for (const MediaCode &media : MediaCodes)
             if (media.b == byteOf(code, 3))
                 value = media.value;
-        return parameterOf(MediaKey, value);
+        return makeMediaKeyParameter(value);
     }
     case TovikKeyCode::KindSingleMacro:
-        return parameterOf(NormalMacroKey, byteOf(code, 2));
+        return makeButtonParameter(NormalMacroKey, byteOf(code, 2), 0);
     default:
-        return parameterOf(ForbiddenKey, 0);
+        return makeForbiddenKeyParameter();
     }
 }
 

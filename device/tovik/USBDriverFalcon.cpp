@@ -330,49 +330,46 @@ BOOL USBDriverFalcon::GetBatteryWord(int *value)
 BOOL USBDriverFalcon::ReadEEPROM(DWORD address, int length, BYTE *destination)
 {
     log(QString::asprintf("ReadEEPROM %x", address));
-    if (!destination || length <= 0
-        || (address < TovikMemory::WordAlignedBelow && length % TovikMemory::WordSize != 0))
-        return FALSE;
-    int rest = length;
-    while (rest > 0) {
-        const int chunk = std::min(rest, TovikMemory::ChunkSize);
-        std::array<BYTE, AnswerSize> buffer{CmdRead, BYTE(chunk)};
-        writeDword(buffer.data() + 2, address);
-        if (!Transact(buffer.data(), MemoryRequestHead, chunk + MemoryAnswerHead)) {
-            const QString line =
-                QString::asprintf("ReadEEPROM Failed, FW return 0, Addr=%x, BytesOfRest=%d", address, rest);
-            log(line);
-            emit sigMsg(line);
-            return FALSE;
-        }
-        std::copy(buffer.begin() + MemoryAnswerHead, buffer.begin() + MemoryAnswerHead + chunk, destination);
-        address += DWORD(chunk);
-        destination += chunk;
-        rest -= chunk;
-    }
-    return TRUE;
+    return destination ? transferChunks(address, length, destination, nullptr) : FALSE;
 }
 
 BOOL USBDriverFalcon::WriteEEPROM(DWORD address, int length, const BYTE *source)
 {
     log(QString::asprintf("WriteEEPROM %x", address));
-    if (!source || length <= 0
-        || (address < TovikMemory::WordAlignedBelow && length % TovikMemory::WordSize != 0))
+    return source ? transferChunks(address, length, nullptr, source) : FALSE;
+}
+
+BOOL USBDriverFalcon::transferChunks(DWORD address, int length, BYTE *into, const BYTE *from)
+{
+    // The settings area moves in whole words.
+    if (length <= 0 || (address < TovikMemory::WordAlignedBelow && length % TovikMemory::WordSize != 0))
         return FALSE;
     int rest = length;
     while (rest > 0) {
         const int chunk = std::min(rest, TovikMemory::ChunkSize);
-        std::array<BYTE, AnswerSize> buffer{CmdWrite, BYTE(chunk)};
+        std::array<BYTE, AnswerSize> buffer{from ? CmdWrite : CmdRead, BYTE(chunk)};
         writeDword(buffer.data() + 2, address);
-        std::copy(source, source + chunk, buffer.begin() + MemoryRequestHead);
-        if (!Transact(buffer.data(), MemoryRequestHead + chunk, 1)) {
-            const QString line = QString::asprintf("WriteEEPROM Failed, Addr=%x, bytestowrite=%d\n", address, chunk);
+        bool done = false;
+        if (from) {
+            std::copy(from, from + chunk, buffer.begin() + MemoryRequestHead);
+            done = Transact(buffer.data(), MemoryRequestHead + chunk, 1);
+            from += chunk;
+        } else {
+            done = Transact(buffer.data(), MemoryRequestHead, MemoryAnswerHead + chunk);
+            if (done)
+                std::copy(buffer.begin() + MemoryAnswerHead, buffer.begin() + MemoryAnswerHead + chunk, into);
+            into += chunk;
+        }
+        if (!done) {
+            // The chunks before this one stay read or written.
+            const QString line = from ? QString::asprintf("WriteEEPROM Failed, Addr=%x, bytestowrite=%d\n", address, chunk)
+                                      : QString::asprintf("ReadEEPROM Failed, FW return 0, Addr=%x, BytesOfRest=%d",
+                                                          address, rest);
             log(line);
             emit sigMsg(line);
             return FALSE;
         }
         address += DWORD(chunk);
-        source += chunk;
         rest -= chunk;
     }
     return TRUE;

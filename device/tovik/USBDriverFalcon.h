@@ -196,6 +196,8 @@ private:
     BOOL changeByte(DWORD mode, DWORD wordOffset, int wordSize, int byteIndex, BYTE value);
     // One frame: the bytes after the report id.
     BOOL sendReport(const BYTE *frame);
+    // A memory read (into) or write (from) in chunks of 24 bytes.
+    BOOL transferChunks(DWORD address, int length, BYTE *into, const BYTE *from);
     void takeHandle(HidHandle handle);
     DWORD macroAddress(int slot, bool list) const;
 

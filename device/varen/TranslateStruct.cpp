@@ -3,6 +3,7 @@
 #include "profile/ConfigVocabulary.h"
 #include "profile/DebugLog.h"
 #include "profile/KeyCodeTables.h"
+#include "profile/ProfileBuilders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -143,15 +144,6 @@ void readZone(const std::uint8_t *bytes, int zone, int color, int effect, MCLigh
     light.red = bytes[color];
     light.green = bytes[color + 1];
     light.blue = bytes[color + 2];
-}
-
-MouseButtonParameter makeParameter(int kind, int value, int modifier)
-{
-    MouseButtonParameter parameter;
-    parameter.kind = std::uint8_t(kind);
-    parameter.value = std::uint8_t(value);
-    parameter.modifier = std::uint8_t(modifier);
-    return parameter;
 }
 
 using Item = std::array<std::uint8_t, 2>;
@@ -347,9 +339,9 @@ void TranslateStruct::decodeKey(const KeyCode &code, int button, MouseButtonPara
         }
     }
     if (code == DisabledCode) {
-        parameter = makeParameter(ForbiddenKey, 0, 0);
+        parameter = makeForbiddenKeyParameter();
     } else if (code[0] == KindKeyboard) {
-        parameter = makeParameter(ButtonKey, hidUsageToVirtualKey(code[2]), code[1]);
+        parameter = makeButtonKeyParameter(hidUsageToVirtualKey(code[2]), code[1]);
     } else if (code[0] == KindMedia) {
         int value = VolumeDown;
         if (code[1] == 0x01 && code[2] == 0x83)
@@ -358,11 +350,11 @@ void TranslateStruct::decodeKey(const KeyCode &code, int button, MouseButtonPara
             value = VolumeUp;
         else if (code[1] == 0x00 && code[2] == 0xE2)
             value = Mute;
-        parameter = makeParameter(MediaKey, value, 0);
+        parameter = makeMediaKeyParameter(value);
     } else if (code[0] == KindMacro) {
-        parameter = makeParameter(NormalMacroKey, code[1], button);
+        parameter = makeButtonParameter(NormalMacroKey, code[1], button);
     } else if (code == ListMacroCode) {
-        parameter = makeParameter(ListMacroKey, 0, 0);
+        parameter = makeListMacroKeyParameter();
     }
     // Any other code keeps the rest of the entry, now of kind 1.
 }

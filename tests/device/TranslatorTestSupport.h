@@ -7,6 +7,8 @@
 #include "profile/KeyCodeTables.h"
 #include "profile/MacroCommonStruct.h"
 #include "profile/MouseCommonStruct.h"
+#include "profile/MouseType.h"
+#include "profile/ProfileBuilders.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -52,6 +54,24 @@ inline QString describeMacro(const MacroCommonStruct &m)
                      .arg(i.valueType).arg(i.keyValue).arg(i.state).arg(i.timeLapse)
                      .arg(i.coordinateX).arg(i.coordinateY).arg(i.mouseValue).arg(i.text);
     return lines.join('\n');
+}
+
+// The record a model starts with: its default levels, light and buttons.
+inline MouseCommonStruct defaultRecord(int type)
+{
+    MouseCommonStruct r;
+    r.reportRate = Hz1000;
+    r.dpi.number = std::uint8_t(getMaxDPIGearByMouseType(type));
+    r.dpi.gear = std::uint8_t(getDefaultDPIGearByMouseType(type));
+    for (int level = 0; level < 7; ++level)
+        r.dpi.value[level] = std::int16_t(getDefaultDPIValueByMouseType(type, level));
+    r.logoLight = getDefaultLightParameter(type);
+    r.wheelLight = getDefaultLightParameter(type);
+    r.oled.mode = ShowDPIValue;
+    for (int button = 1; button <= 14; ++button)
+        r.buttons.entry[button - 1] = makeDefaultMouseKeyParameter(button, type);
+    r.mouseType = std::uint8_t(type);
+    return r;
 }
 
 // Virtual keys that a device usage table and the reverse table carry both ways.

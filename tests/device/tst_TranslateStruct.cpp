@@ -42,29 +42,7 @@ int slotOfButton(int button)
 
 MouseButtonParameter parameter(int kind, int value, int modifier = 0)
 {
-    MouseButtonParameter p;
-    p.kind = std::uint8_t(kind);
-    p.value = std::uint8_t(value);
-    p.modifier = std::uint8_t(modifier);
-    return p;
-}
-
-// The record a Varen model starts with: its default levels, light and buttons.
-MouseCommonStruct defaultRecord(int type)
-{
-    MouseCommonStruct r;
-    r.reportRate = Hz1000;
-    r.dpi.number = std::uint8_t(getMaxDPIGearByMouseType(type));
-    r.dpi.gear = std::uint8_t(getDefaultDPIGearByMouseType(type));
-    for (int level = 0; level < 7; ++level)
-        r.dpi.value[level] = std::int16_t(getDefaultDPIValueByMouseType(type, level));
-    r.logoLight = getDefaultLightParameter(type);
-    r.wheelLight = getDefaultLightParameter(type);
-    r.oled.mode = ShowDPIValue;
-    for (int button = 1; button <= 14; ++button)
-        r.buttons.entry[button - 1] = makeDefaultMouseKeyParameter(button, type);
-    r.mouseType = std::uint8_t(type);
-    return r;
+    return makeButtonParameter(kind, value, modifier);
 }
 
 QList<int> roundTripLightModes()

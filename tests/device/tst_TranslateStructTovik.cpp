@@ -45,11 +45,7 @@ bool falconDpi(int type)
 
 MouseButtonParameter parameter(int kind, int value, int modifier = 0)
 {
-    MouseButtonParameter p;
-    p.kind = std::uint8_t(kind);
-    p.value = std::uint8_t(value);
-    p.modifier = std::uint8_t(modifier);
-    return p;
+    return makeButtonParameter(kind, value, modifier);
 }
 
 QByteArray hexOf(const std::uint8_t *bytes, int length)
@@ -67,22 +63,6 @@ QByteArray codeBytes(DWORD code)
     std::uint8_t bytes[4];
     writeDword(bytes, code);
     return hexOf(bytes, 4);
-}
-
-MouseCommonStruct defaultRecord(int type)
-{
-    MouseCommonStruct r;
-    r.reportRate = Hz1000;
-    r.dpi.number = std::uint8_t(getMaxDPIGearByMouseType(type));
-    r.dpi.gear = std::uint8_t(getDefaultDPIGearByMouseType(type));
-    for (int level = 0; level < 7; ++level)
-        r.dpi.value[level] = std::int16_t(getDefaultDPIValueByMouseType(type, level));
-    r.logoLight = getDefaultLightParameter(type);
-    r.oled.mode = ShowDPIValue;
-    for (int button = 1; button <= 14; ++button)
-        r.buttons.entry[button - 1] = makeDefaultMouseKeyParameter(button, type);
-    r.mouseType = std::uint8_t(type);
-    return r;
 }
 
 // A record whose every field the device record carries both ways for this model.

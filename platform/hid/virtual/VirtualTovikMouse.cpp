@@ -294,14 +294,22 @@ QByteArray VirtualTovikMouse::execute(const QByteArray &request, int &delayMs)
     return statusOnly(StatusFailed);
 }
 
+bool VirtualTovikMouse::chunkOf(const QByteArray &request, std::uint32_t &address, int &length)
+{
+    length = std::uint8_t(request[1]);
+    address = le32(request, 2);
+    if (validRange(address, length))
+        return true;
+    ++m_rejected;
+    return false;
+}
+
 QByteArray VirtualTovikMouse::readChunk(const QByteArray &request)
 {
-    const int length = std::uint8_t(request[1]);
-    const std::uint32_t address = le32(request, 2);
-    if (!validRange(address, length)) {
-        ++m_rejected;
+    std::uint32_t address = 0;
+    int length = 0;
+    if (!chunkOf(request, address, length))
         return statusOnly(StatusFailed);
-    }
     // Status, the length and the two low address bytes, then the data.
     QByteArray answer = statusOnly(StatusDone);
     answer += char(length);
@@ -311,12 +319,10 @@ QByteArray VirtualTovikMouse::readChunk(const QByteArray &request)
 
 QByteArray VirtualTovikMouse::writeChunk(const QByteArray &request)
 {
-    const int length = std::uint8_t(request[1]);
-    const std::uint32_t address = le32(request, 2);
-    if (!validRange(address, length)) {
-        ++m_rejected;
+    std::uint32_t address = 0;
+    int length = 0;
+    if (!chunkOf(request, address, length))
         return statusOnly(StatusFailed);
-    }
     setMemory(address, request.mid(6, length));
     return statusOnly(StatusDone);
 }

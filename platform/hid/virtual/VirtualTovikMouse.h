@@ -72,6 +72,9 @@ protected:
 private:
     // One command: the answer (status first) and the time it takes.
     QByteArray execute(const QByteArray &request, int &delayMs);
+    // The address and length of an A4 or A5 request; false (counted as rejected) when the
+    // mouse has no such memory.
+    bool chunkOf(const QByteArray &request, std::uint32_t &address, int &length);
     QByteArray readChunk(const QByteArray &request);
     QByteArray writeChunk(const QByteArray &request);
     bool validRange(std::uint32_t address, int length) const;

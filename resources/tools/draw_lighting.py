@@ -27,8 +27,6 @@ PRESETS = ["#ff456e", "#ff9000", "#ceff42", "#43ff42", "#0299be", "#0371b4", "#8
 
 # Models whose wheel has a light of its own.
 TWO_ZONE = {"crane", "osprey", "heron", "stork", "egret"}
-# No picture is made for this model.
-NO_PICTURE = {"kestrel"}
 
 # The mouse picture is 600 x 525. The mouse lies on its side with the front to the right;
 # the zone buttons of the page sit at LOGO_BUTTON and WHEEL_BUTTON (their top left corners,
@@ -187,8 +185,6 @@ def main():
         preset(index)
     jobs = []
     for index, (word, family) in enumerate(MODELS):
-        if word in NO_PICTURE:
-            continue
         jobs.append((word, family, index, "logo"))
         if word in TWO_ZONE:
             jobs.append((word, family, index, "wheel"))

@@ -5,6 +5,7 @@
 #include "device/tovik/USBDriverFalcon.h"
 #include "profile/DebugLog.h"
 #include "profile/JsonHandle.h"
+#include "profile/KeyChangeType.h"
 #include "profile/ProfileBuilders.h"
 #include "profile/WarningType.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -25,34 +26,33 @@ bool isKeyTableButton(int button)
 // write gives the button.
 constexpr int ValueFromKey = -1;    // the virtual key and modifiers that come with the change
 constexpr int ValueOwnButton = -2;  // the button's own function
-struct KeyChange
+struct ChangeEntry
 {
     int changeType;
     int kind;
     int value;
 };
-constexpr KeyChange KeyChanges[] = {
-    {0, ForbiddenKey, 0},                  // disabled
-    {1, MouseKey, LeftKey},
-    {2, MouseKey, MidKey},
-    {3, MouseKey, RightKey},
-    {4, MouseKey, ForwardKeyL},
-    {5, MouseKey, BackKeyL},
-    {10, MouseKey, DPIAdd},
-    {11, MouseKey, DPIReduce},
-    {21, ButtonKey, ValueFromKey},         // key or combination
-    {22, ButtonKey, ValueFromKey},         // system shortcut
-    {24, MouseKey, ValueOwnButton},        // restore default
-    {31, MouseKey, FireKey},
-    {32, MouseKey, DpiInstant},            // sniper
-    {33, MouseKey, SwitchMacroKey},
-    {46, MediaKey, MediaPlayer},
-    {47, MediaKey, PlayPause},
-    {51, MediaKey, VolumeDown},
-    {52, MediaKey, VolumeUp},
-    {53, MediaKey, Mute},
+constexpr ChangeEntry ChangeEntries[] = {
+    {KeyChange_Disabled, ForbiddenKey, 0},
+    {KeyChange_LeftButton, MouseKey, LeftKey},
+    {KeyChange_MiddleButton, MouseKey, MidKey},
+    {KeyChange_RightButton, MouseKey, RightKey},
+    {KeyChange_ForwardButton, MouseKey, ForwardKeyL},
+    {KeyChange_BackButton, MouseKey, BackKeyL},
+    {KeyChange_DPIUp, MouseKey, DPIAdd},
+    {KeyChange_DPIDown, MouseKey, DPIReduce},
+    {KeyChange_KeyCombination, ButtonKey, ValueFromKey},
+    {KeyChange_SystemShortcut, ButtonKey, ValueFromKey},
+    {KeyChange_RestoreDefault, MouseKey, ValueOwnButton},
+    {KeyChange_Fire, MouseKey, FireKey},
+    {KeyChange_Sniper, MouseKey, DpiInstant},
+    {KeyChange_MacroSwitch, MouseKey, SwitchMacroKey},
+    {KeyChange_MediaPlayer, MediaKey, MediaPlayer},
+    {KeyChange_PlayPause, MediaKey, PlayPause},
+    {KeyChange_VolumeDown, MediaKey, VolumeDown},
+    {KeyChange_VolumeUp, MediaKey, VolumeUp},
+    {KeyChange_Mute, MediaKey, Mute},
 };
-constexpr int RestoreDefault = 24;
 
 // The list-macro buttons PullDownMacro1..3, on the three list slots.
 constexpr int FirstListButton = PullDownMacro1;
@@ -109,7 +109,7 @@ bool UsbDriverMangerFalcon::refuseChangeOfOnlyLeftButton(int button)
 bool UsbDriverMangerFalcon::entryOfChange(int button, uint vkCode, int modifyKey, int changeType,
                                           MouseButtonParameter &entry) const
 {
-    for (const KeyChange &change : KeyChanges) {
+    for (const ChangeEntry &change : ChangeEntries) {
         if (change.changeType != changeType)
             continue;
         if (change.value == ValueFromKey)
@@ -147,7 +147,7 @@ BOOL UsbDriverMangerFalcon::ChangeButtonToKey(int button, uint vkCode, int modif
         return FALSE;
     // Putting button 1 back to its own function while it is a mouse function is always allowed.
     const bool restoresLeftButton = button == LeftKey && m_profile.buttons.entry[0].kind == MouseKey
-                                    && changeType == RestoreDefault;
+                                    && changeType == KeyChange_RestoreDefault;
     if (!restoresLeftButton && refuseChangeOfOnlyLeftButton(button))
         return TRUE;
     if (!isKeyTableButton(button))
@@ -157,7 +157,7 @@ BOOL UsbDriverMangerFalcon::ChangeButtonToKey(int button, uint vkCode, int modif
         debugLog(QStringLiteral("ChangeButtonToKey: change type %1 is not known").arg(changeType));
         return FALSE;
     }
-    const bool restore = changeType == RestoreDefault;
+    const bool restore = changeType == KeyChange_RestoreDefault;
     // Button 1's own function is the left click the list macro plays from: restoring it ends
     // the list macro.
     if (restore && m_translator->DefaultDeviceKeyCode(button) == m_translator->DefaultDeviceKeyCode(LeftKey)

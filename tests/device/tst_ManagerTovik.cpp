@@ -13,6 +13,7 @@
 #include "platform/hid/MouseModelTable.h"
 #include "platform/hid/virtual/VirtualTovikReceiver.h"
 #include "profile/JsonHandle.h"
+#include "profile/KeyChangeType.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/MouseConfigControl.h"
 
@@ -177,7 +178,7 @@ const std::map<QString, Operation> &operations()
         {"SetYaQiangPoint", [](USBDriverManger &m) { return m.SetYaQiangPoint(2, Mode); }},
         {"SetSilentHeight", [](USBDriverManger &m) { return m.SetSilentHeight(5, Mode); }},
         {"SetCPIList", [](USBDriverManger &m) { return m.SetCPIList({400, 800, 1600}, {1, 1, 1}, Mode); }},
-        {"ChangeButtonToKey", [](USBDriverManger &m) { return m.ChangeButtonToKey(3, 0x41, 0, 21, Mode); }},
+        {"ChangeButtonToKey", [](USBDriverManger &m) { return m.ChangeButtonToKey(3, 0x41, 0, KeyChange_KeyCombination, Mode); }},
         {"WriteImageToMouse 0", [](USBDriverManger &m) { return m.WriteImageToMouse(MouseType(currentMouseType), "0", 0, Mode); }},
         {"WriteImageToMouse 1", [](USBDriverManger &m) { return m.WriteImageToMouse(MouseType(currentMouseType), "1", 0, Mode); }},
     };
@@ -446,19 +447,19 @@ void TestManagerTovik::buttonChangeWritesTheTableEncoding_data()
     QTest::addColumn<uint>("address");
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<QString>("entry"); // the button's entry afterwards, in file and mouse
-    QTest::newRow("key A") << 9 << 2 << 0x41u << 0 << 21 << 0x604u << hexBytes("00 00 04 00") << "{2,65,0,0}";
-    QTest::newRow("ctrl+A") << 9 << 2 << 0x41u << 1 << 21 << 0x604u << hexBytes("02 00 02 04") << "{2,65,1,0}";
-    QTest::newRow("shortcut shift+A") << 9 << 2 << 0x41u << 2 << 22 << 0x604u << hexBytes("02 00 01 04") << "{2,65,2,0}";
-    QTest::newRow("ibis button 2") << 10 << 2 << 0x41u << 0 << 21 << 0x61Cu << hexBytes("00 00 04 00") << "{2,65,0,0}";
-    QTest::newRow("disabled") << 9 << 4 << 0u << 0 << 0 << 0x614u << hexBytes("07 00 00 00") << "{6,0,0,0}";
-    QTest::newRow("right button") << 9 << 4 << 0u << 0 << 3 << 0x614u << hexBytes("03 00 02 00") << "{1,3,0,0}";
-    QTest::newRow("DPI+") << 9 << 5 << 0u << 0 << 10 << 0x618u << hexBytes("08 00 05 00") << "{1,10,0,0}";
-    QTest::newRow("fire") << 9 << 3 << 0u << 0 << 31 << 0x608u << hexBytes("03 01 00 01") << "{1,31,0,0}";
-    QTest::newRow("sniper") << 9 << 3 << 0u << 0 << 32 << 0x608u << hexBytes("09 01 00 00") << "{1,32,0,0}";
-    QTest::newRow("macro switch") << 9 << 3 << 0u << 0 << 33 << 0x608u << hexBytes("09 03 00 00") << "{1,33,0,0}";
-    QTest::newRow("media player") << 9 << 3 << 0u << 0 << 46 << 0x608u << hexBytes("04 01 00 83") << "{3,46,0,0}";
-    QTest::newRow("volume up") << 9 << 3 << 0u << 0 << 52 << 0x608u << hexBytes("04 00 00 e9") << "{3,52,0,0}";
-    QTest::newRow("restore ibis key 1") << 10 << 6 << 0u << 0 << 24 << 0x60Cu << hexBytes("00 00 1e 00") << "{1,6,0,0}";
+    QTest::newRow("key A") << 9 << 2 << 0x41u << 0 << int(KeyChange_KeyCombination) << 0x604u << hexBytes("00 00 04 00") << "{2,65,0,0}";
+    QTest::newRow("ctrl+A") << 9 << 2 << 0x41u << 1 << int(KeyChange_KeyCombination) << 0x604u << hexBytes("02 00 02 04") << "{2,65,1,0}";
+    QTest::newRow("shortcut shift+A") << 9 << 2 << 0x41u << 2 << int(KeyChange_SystemShortcut) << 0x604u << hexBytes("02 00 01 04") << "{2,65,2,0}";
+    QTest::newRow("ibis button 2") << 10 << 2 << 0x41u << 0 << int(KeyChange_KeyCombination) << 0x61Cu << hexBytes("00 00 04 00") << "{2,65,0,0}";
+    QTest::newRow("disabled") << 9 << 4 << 0u << 0 << int(KeyChange_Disabled) << 0x614u << hexBytes("07 00 00 00") << "{6,0,0,0}";
+    QTest::newRow("right button") << 9 << 4 << 0u << 0 << int(KeyChange_RightButton) << 0x614u << hexBytes("03 00 02 00") << "{1,3,0,0}";
+    QTest::newRow("DPI+") << 9 << 5 << 0u << 0 << int(KeyChange_DPIUp) << 0x618u << hexBytes("08 00 05 00") << "{1,10,0,0}";
+    QTest::newRow("fire") << 9 << 3 << 0u << 0 << int(KeyChange_Fire) << 0x608u << hexBytes("03 01 00 01") << "{1,31,0,0}";
+    QTest::newRow("sniper") << 9 << 3 << 0u << 0 << int(KeyChange_Sniper) << 0x608u << hexBytes("09 01 00 00") << "{1,32,0,0}";
+    QTest::newRow("macro switch") << 9 << 3 << 0u << 0 << int(KeyChange_MacroSwitch) << 0x608u << hexBytes("09 03 00 00") << "{1,33,0,0}";
+    QTest::newRow("media player") << 9 << 3 << 0u << 0 << int(KeyChange_MediaPlayer) << 0x608u << hexBytes("04 01 00 83") << "{3,46,0,0}";
+    QTest::newRow("volume up") << 9 << 3 << 0u << 0 << int(KeyChange_VolumeUp) << 0x608u << hexBytes("04 00 00 e9") << "{3,52,0,0}";
+    QTest::newRow("restore ibis key 1") << 10 << 6 << 0u << 0 << int(KeyChange_RestoreDefault) << 0x60Cu << hexBytes("00 00 1e 00") << "{1,6,0,0}";
 }
 
 void TestManagerTovik::buttonChangeWritesTheTableEncoding()
@@ -473,8 +474,8 @@ void TestManagerTovik::buttonChangeWritesTheTableEncoding()
     QFETCH(QString, entry);
     ManagerBench bench(type);
     QVERIFY(bench.open());
-    if (changeType == 24) // something to restore from
-        QVERIFY(bench.manager->ChangeButtonToKey(button, 0, 0, 0, Mode));
+    if (changeType == KeyChange_RestoreDefault) // something to restore from
+        QVERIFY(bench.manager->ChangeButtonToKey(button, 0, 0, KeyChange_Disabled, Mode));
 
     QVERIFY(bench.manager->ChangeButtonToKey(button, key, modifiers, changeType, Mode));
     QCOMPARE(bench.memory(address, 4).toHex(' '), code.toHex(' '));
@@ -488,10 +489,10 @@ void TestManagerTovik::unknownChangeOrButtonIsRefused_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("changeType");
-    QTest::newRow("mode switch") << 3 << 14;
+    QTest::newRow("mode switch") << 3 << int(KeyChange_ModeSwitch);
     QTest::newRow("unknown type") << 3 << 99;
-    QTest::newRow("button 12") << 12 << 21;
-    QTest::newRow("button 0") << 0 << 21;
+    QTest::newRow("button 12") << 12 << int(KeyChange_KeyCombination);
+    QTest::newRow("button 0") << 0 << int(KeyChange_KeyCombination);
 }
 
 void TestManagerTovik::unknownChangeOrButtonIsRefused()
@@ -517,7 +518,7 @@ void TestManagerTovik::onlyLeftButtonIsKept()
     const QByteArray mouseBefore = bench.mouseImage();
 
     // Button 1 is the mouse's only left button: nothing may take it, and it is no write error.
-    QVERIFY(bench.manager->ChangeButtonToKey(1, 0, 0, 2, Mode));
+    QVERIFY(bench.manager->ChangeButtonToKey(1, 0, 0, KeyChange_MiddleButton, Mode));
     QVERIFY(bench.manager->WriteSingleMacro(1, macro));
     QVERIFY(bench.manager->WriteListMacro({macro}));
     QCOMPARE(warnings.count(), 3);
@@ -526,13 +527,13 @@ void TestManagerTovik::onlyLeftButtonIsKept()
     QVERIFY(bench.mouseImage() == mouseBefore);
 
     // Restoring it to its own function goes through.
-    QVERIFY(bench.manager->ChangeButtonToKey(1, 0, 0, 24, Mode));
+    QVERIFY(bench.manager->ChangeButtonToKey(1, 0, 0, KeyChange_RestoreDefault, Mode));
     QCOMPARE(warnings.count(), 3);
     QCOMPARE(bench.memory(0x600, 4).toHex(' '), QByteArray("03 00 01 00"));
 
     // With a second left button, button 1 is free to change.
-    QVERIFY(bench.manager->ChangeButtonToKey(3, 0, 0, 1, Mode));
-    QVERIFY(bench.manager->ChangeButtonToKey(1, 0x41, 0, 21, Mode));
+    QVERIFY(bench.manager->ChangeButtonToKey(3, 0, 0, KeyChange_LeftButton, Mode));
+    QVERIFY(bench.manager->ChangeButtonToKey(1, 0x41, 0, KeyChange_KeyCombination, Mode));
     QCOMPARE(bench.memory(0x600, 4).toHex(' '), QByteArray("00 00 04 00"));
     QCOMPARE(warnings.count(), 3);
 }
@@ -544,7 +545,7 @@ void TestManagerTovik::restoringButtonOneEndsTheListMacro()
     QVERIFY(bench.manager->WriteListMacro({writeMacroFile("a", 1), writeMacroFile("b", 1)}));
     QCOMPARE(int(bench.memory(0x89E, 1).at(0)), 2);
 
-    QVERIFY(bench.manager->ChangeButtonToKey(1, 0, 0, 24, Mode));
+    QVERIFY(bench.manager->ChangeButtonToKey(1, 0, 0, KeyChange_RestoreDefault, Mode));
     QCOMPARE(int(bench.memory(0x89E, 1).at(0)), 0);
     QCOMPARE(bench.memory(0x600, 4).toHex(' '), QByteArray("03 00 01 00"));
     const MouseCommonStruct file = bench.file();
@@ -582,7 +583,7 @@ void TestManagerTovik::oneMacroListIsASingleMacroOfButtonOne()
 {
     ManagerBench bench(9);
     QVERIFY(bench.open());
-    QVERIFY(bench.manager->ChangeButtonToKey(3, 0, 0, 1, Mode)); // a second left button
+    QVERIFY(bench.manager->ChangeButtonToKey(3, 0, 0, KeyChange_LeftButton, Mode)); // a second left button
 
     QVERIFY(bench.manager->WriteListMacro({writeMacroFile("one", 1)}));
     QCOMPARE(bench.memory(0xB000, OnePairBlock.size()).toHex(' '), OnePairBlock.toHex(' ')); // slot 10

@@ -1,7 +1,8 @@
 #pragma once
 
-// Shared by the device tests: a virtual backend installed for one test case with a fake
-// clock, quiet logs, and hex helpers.
+// Shared by the device and platform tests: a virtual backend installed for one test case on a
+// fake clock, devices that are only partly there, host-side report helpers, quiet or captured
+// logs, and hex helpers.
 
 #include "platform/FakeClock.h"
 #include "platform/hid/Hid.h"
@@ -10,6 +11,8 @@
 
 #include <QByteArray>
 #include <QMetaType>
+#include <QMutex>
+#include <QPair>
 #include <QStringList>
 #include <QVector>
 
@@ -40,23 +43,51 @@ class LogCapture
 public:
     LogCapture()
     {
-        lines().clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
-            lines() << message;
-        });
+        QMutexLocker locker(&mutex());
+        entries().clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
     }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
 
-    // The lines that contain `text`.
-    QStringList matching(const QString &text) const { return lines().filter(text); }
+    // The lines of one logging category, in order.
+    QStringList lines(const char *category) const
+    {
+        QMutexLocker locker(&mutex());
+        QStringList list;
+        for (const auto &entry : qAsConst(entries())) {
+            if (entry.first == QLatin1String(category))
+                list << entry.second;
+        }
+        return list;
+    }
+    // The lines of any category that contain `text`.
+    QStringList matching(const QString &text) const
+    {
+        QMutexLocker locker(&mutex());
+        QStringList list;
+        for (const auto &entry : qAsConst(entries())) {
+            if (entry.second.contains(text))
+                list << entry.second;
+        }
+        return list;
+    }
 
 private:
-    // Device tests log from their own thread only.
-    static QStringList &lines()
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
     {
-        static QStringList captured;
+        QMutexLocker locker(&mutex());
+        entries().append({QString::fromLatin1(context.category ? context.category : "default"), message});
+    }
+    static QMutex &mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QVector<QPair<QString, QString>> &entries()
+    {
+        static QVector<QPair<QString, QString>> captured;
         return captured;
     }
 
@@ -77,6 +108,66 @@ struct VirtualBench
     {
         return backend.plugNew<VirtualStubDevice>(QStringLiteral("stub"), HidAttributes{vendorId, productId, 0x0100},
                                                   QStringLiteral("Stub"));
+    }
+
+    // A device that shows only some collections of `model`, under its ids and product string,
+    // and answers nothing but zeros: for a search that must fail without the others.
+    std::shared_ptr<VirtualStubDevice> plugPartOf(const VirtualDevice &model, std::initializer_list<int> collections)
+    {
+        QVector<VirtualCollection> shown;
+        for (const int collection : collections)
+            shown.append(model.collection(collection));
+        return backend.plugNew<VirtualStubDevice>(QStringLiteral("part"), model.attributes(), model.product(), shown);
+    }
+};
+
+// Host-side helpers for driving a virtual device directly: send a command, fetch an answer,
+// read or write data reports, with bytes written as hex text.
+struct VirtualHost
+{
+    VirtualHidBackend &backend;
+
+    HidHandle open(const std::shared_ptr<VirtualDevice> &device, int collection, HidAccess access = HidAccess::ReadWrite)
+    {
+        return backend.open(backend.pathOf(*device, collection), access);
+    }
+
+    // A feature report of `length` bytes: the id, then `bytes`, zero-padded.
+    bool setFeature(HidHandle handle, std::uint8_t id, const QByteArray &bytes, int length)
+    {
+        QByteArray report(length, '\0');
+        report[0] = char(id);
+        report.replace(1, qMin(bytes.size(), length - 1), bytes.left(length - 1));
+        return backend.setFeature(handle, reinterpret_cast<const std::uint8_t *>(report.constData()), std::size_t(length));
+    }
+
+    // The feature report `id`, as many bytes as came (empty on failure).
+    QByteArray getFeature(HidHandle handle, std::uint8_t id, int length)
+    {
+        QByteArray buffer(length, '\0');
+        buffer[0] = char(id);
+        std::size_t received = 0;
+        if (!backend.getFeature(handle, reinterpret_cast<std::uint8_t *>(buffer.data()), std::size_t(length), &received))
+            return QByteArray();
+        return buffer.left(int(received));
+    }
+
+    QByteArray readInput(HidHandle handle, int timeoutMs, int length = 33)
+    {
+        QByteArray buffer(length, '\0');
+        std::size_t received = 0;
+        if (!backend.readInput(handle, reinterpret_cast<std::uint8_t *>(buffer.data()), std::size_t(length), timeoutMs,
+                               &received))
+            return QByteArray();
+        return buffer.left(int(received));
+    }
+
+    bool writeOutput(HidHandle handle, std::uint8_t id, const QByteArray &data, int length = 33)
+    {
+        QByteArray report(length, '\0');
+        report[0] = char(id);
+        report.replace(1, qMin(data.size(), length - 1), data.left(length - 1));
+        return backend.writeOutput(handle, reinterpret_cast<const std::uint8_t *>(report.constData()), std::size_t(length));
     }
 };
 

@@ -1,5 +1,4 @@
-#include "StoreTestSupport.h"
-#include "StoreServiceEnvironment.h"
+#include "StoreFixture.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseOLEDControl.h"
 
@@ -22,28 +21,27 @@ QString pictureFolder(int id)
 
 } // namespace
 
-class tst_MouseOLEDControl : public QObject
+class TestMouseOLEDControl : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
+        m_fx = std::make_unique<StoreFixture>();
+        QVERIFY(m_fx->isValid());
     }
 
-    void cleanupTestCase() { m_env.reset(); }
+    void cleanupTestCase() { m_fx.reset(); }
 
     void init()
     {
-        m_env->reset();
-        m_tips = std::make_unique<TipsSpy>();
+        m_fx->startCase();
         MouseConfigControl::instance()->setMouseType(Type);
         MouseConfigControl::instance()->setSelectConfigId(5);
     }
 
-    void cleanup() { m_tips.reset(); }
+    void cleanup() { m_fx->endCase(); }
 
     void downloadReplacesPictureOfSelectedConfiguration()
     {
@@ -55,7 +53,7 @@ private slots:
         QSignalSpy changed(oled(), &MouseOLEDControl::sig_oledFileChange);
 
         QVERIFY(oled()->downloadSharedOLED(item("/pics/p.png", 77)));
-        QCOMPARE(m_tips->shown(), QStringList{"保存成功/0/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"保存成功/0/2000"});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(QDir(pictureFolder(5)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"drawImage.BMP"});
@@ -104,7 +102,7 @@ private slots:
         QVERIFY(oled()->downloadSharedOLED(item("/pics/slow.png", 1)));
         QVERIFY(asked);
         QVERIFY(!secondResult);
-        QCOMPARE(m_tips->shown(), (QStringList{"文件保存失败/1/2000", "保存成功/0/2000"}));
+        QCOMPARE(m_fx->tips().shown(), (QStringList{"文件保存失败/1/2000", "保存成功/0/2000"}));
         QCOMPARE(QImage(pictureFolder(5) + "/drawImage.BMP").pixelColor(0, 0), QColor(Qt::green));
         QVERIFY(server().waitForRequests(2)); // the count, before the next case starts
     }
@@ -115,7 +113,7 @@ private slots:
         TransferModel shared;
         shared.fileUrl = "file://" + pictureFolder(5) + "/drawImage.BMP";
         QVERIFY(!oled()->downloadSharedOLED(shared));
-        QCOMPARE(m_tips->shown(), QStringList{"文件保存失败/1/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"文件保存失败/1/2000"});
         QCOMPARE(readRaw(pictureFolder(5) + "/drawImage.BMP"), QByteArray("old"));
         QCOMPARE(server().requestCount(), 0);
     }
@@ -134,24 +132,24 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, stored);
-        const QString folder = m_env->appDir().filePath("saveas");
+        const QString folder = m_fx->appDir().filePath("saveas");
         QVERIFY(writeRaw(folder + "/a.png", "older file of that name"));
         const QByteArray picture = pngBytes(Qt::yellow);
         server().enqueueReply(Reply::raw(200, picture, "image/png"));
         QSignalSpy changed(oled(), &MouseOLEDControl::sig_oledFileChange);
 
         oled()->saveSharedOLEDAs(item(path, 8), folder);
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx->tips().wait());
         if (stored.isEmpty()) {
-            QCOMPARE(m_tips->shown(), QStringList{"下载失败/1/2000"});
+            QCOMPARE(m_fx->tips().shown(), QStringList{"下载失败/1/2000"});
             QCOMPARE(server().requestCount(), 0);
             QCOMPARE(snapshotFiles(folder).keys(), QStringList{"a.png"});
             return;
         }
-        QCOMPARE(m_tips->shown(), QStringList{"保存成功/0/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"保存成功/0/2000"});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(readRaw(folder + "/" + stored), picture);
-        QCOMPARE(snapshotFiles(m_env->appDir().path()).keys().filter(stored), QStringList{"saveas/" + stored});
+        QCOMPARE(snapshotFiles(m_fx->appDir().path()).keys().filter(stored), QStringList{"saveas/" + stored});
         QVERIFY(server().waitForRequests(2));
         QCOMPARE(server().requests().at(1).rawQuery, QByteArray("shareId=8"));
     }
@@ -161,11 +159,11 @@ private slots:
         Reply slow = Reply::raw(200, pngBytes(Qt::cyan), "image/png");
         slow.delayMs = 200;
         server().setReply("/pics/s.png", slow);
-        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_env->appDir().filePath("saveas/one"));
-        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_env->appDir().filePath("saveas/two"));
-        QVERIFY(m_tips->wait());
-        QVERIFY(QFileInfo::exists(m_env->appDir().filePath("saveas/one/s.png")));
-        QVERIFY(!QFileInfo::exists(m_env->appDir().filePath("saveas/two")));
+        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_fx->appDir().filePath("saveas/one"));
+        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_fx->appDir().filePath("saveas/two"));
+        QVERIFY(m_fx->tips().wait());
+        QVERIFY(QFileInfo::exists(m_fx->appDir().filePath("saveas/one/s.png")));
+        QVERIFY(!QFileInfo::exists(m_fx->appDir().filePath("saveas/two")));
         QVERIFY(server().waitForRequests(2));
     }
 
@@ -189,7 +187,7 @@ private slots:
 
 private:
     static MouseOLEDControl *oled() { return MouseOLEDControl::instance(); }
-    TestHttpServer &server() { return m_env->server(); }
+    TestHttpServer &server() { return m_fx->server(); }
 
     TransferModel item(const QString &path, int id)
     {
@@ -201,9 +199,8 @@ private:
         return shared;
     }
 
-    std::unique_ptr<StoreServiceEnvironment> m_env;
-    std::unique_ptr<TipsSpy> m_tips;
+    std::unique_ptr<StoreFixture> m_fx;
 };
 
-QTEST_MAIN(tst_MouseOLEDControl)
+QTEST_MAIN(TestMouseOLEDControl)
 #include "tst_MouseOLEDControl.moc"

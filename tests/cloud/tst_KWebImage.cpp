@@ -38,7 +38,7 @@ KWebImage::Callback recordInto(Load &l)
 
 } // namespace
 
-class tst_KWebImage : public ServiceTestCase
+class TestKWebImage : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -200,5 +200,5 @@ private:
     QScopedPointer<QTemporaryDir> m_tmp;
 };
 
-QTEST_MAIN(tst_KWebImage)
+QTEST_MAIN(TestKWebImage)
 #include "tst_KWebImage.moc"

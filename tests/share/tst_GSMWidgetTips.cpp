@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-class tst_GSMWidgetTips : public QObject
+class TestGSMWidgetTips : public QObject
 {
     Q_OBJECT
 
@@ -155,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_GSMWidgetTips)
+QTEST_MAIN(TestGSMWidgetTips)
 #include "tst_GSMWidgetTips.moc"

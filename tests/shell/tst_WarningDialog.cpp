@@ -108,7 +108,7 @@ int hitMark()
 
 } // namespace
 
-class tst_WarningDialog : public QObject
+class TestWarningDialog : public QObject
 {
     Q_OBJECT
 
@@ -678,5 +678,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WarningDialog)
+QTEST_MAIN(TestWarningDialog)
 #include "tst_WarningDialog.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cloud/KWebImage.h"
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
 
 #include <QObject>
 #include <QString>

@@ -4,8 +4,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
-#include <QFileIconProvider>
-#include <QIcon>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -278,13 +276,4 @@ QString getFileMd5(const QFileInfo &file)
     QCryptographicHash hash(QCryptographicHash::Md5);
     hash.addData(&in);
     return QString::fromLatin1(hash.result().toHex());
-}
-
-QPixmap getFileIconPixmap(const QString &path, const QString &savePath, const QSize &size)
-{
-    const QFileIconProvider provider;
-    const QPixmap pixmap = provider.icon(QFileInfo(path)).pixmap(size, QIcon::Normal);
-    if (!savePath.isEmpty())
-        pixmap.save(savePath);
-    return pixmap;
 }

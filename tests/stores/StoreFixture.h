@@ -6,6 +6,7 @@
 #include "profile/stores/StoreCommon.h"
 #include "share/GSMWidgetTips.h"
 #include "share/GSMWidgetTipsCtl.h"
+#include "share/SharingCenterSeam.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -121,8 +122,15 @@ inline QMap<QString, QByteArray> snapshotFiles(const QString &root)
 class StoreFixture
 {
 public:
-    StoreFixture()
+    // What the program installs at start-up, or only the notice sink, to see the stores
+    // without a sharing seam.
+    enum class Seams { AsTheApplication, NoticesOnly };
+
+    explicit StoreFixture(Seams seams = Seams::AsTheApplication)
     {
+        installSharingCenterSeams();
+        if (seams == Seams::NoticesOnly)
+            SharingSeam::install(nullptr);
         if (!m_tmp.isValid())
             return;
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));

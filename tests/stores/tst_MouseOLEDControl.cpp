@@ -10,6 +10,8 @@
 
 using Reply = TestHttpServer::Reply;
 
+Q_DECLARE_METATYPE(SharingDialog)
+
 namespace {
 
 constexpr MouseType Type = MouseType_Plover;
@@ -183,6 +185,49 @@ private slots:
         QVERIFY(oled()->deletePictureFolder(3));
         QVERIFY(!QFileInfo::exists(pictureFolder(3)));
         QCOMPARE(getFirstFileOfFolder(3), QString());
+    }
+
+    void dialogFollowsModelAndDeviceName_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("deviceName");
+        QTest::addColumn<SharingDialog>("dialog");
+        QTest::newRow("share, falcon") << "share" << 9 << "" << SharingDialog::OLEDShared;
+        QTest::newRow("share, kestrel") << "share" << 17 << "" << SharingDialog::OLEDShared2;
+        QTest::newRow("share, plover") << "share" << 2 << "" << SharingDialog::OLEDShared2;
+        QTest::newRow("preview, FALCON") << "preview" << 2 << "FALCON" << SharingDialog::OLEDPreview;
+        QTest::newRow("preview, falcon") << "preview" << 9 << "falcon" << SharingDialog::OLEDPreview2;
+        QTest::newRow("preview, empty") << "preview" << 9 << "" << SharingDialog::OLEDPreview2;
+    }
+
+    void dialogFollowsModelAndDeviceName()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, type);
+        QFETCH(QString, deviceName);
+        QFETCH(SharingDialog, dialog);
+        // The application's seam, watched on its way to the dialogs.
+        struct Watched : SharingCenterSeam
+        {
+            QList<SharingDialog> opened;
+            bool execDialog(SharingDialog d, const TransferModel &item) override
+            {
+                opened << d;
+                return SharingCenterSeam::execDialog(d, item);
+            }
+        } watched;
+        SharingSeam *application = SharingSeam::install(&watched);
+        MouseConfigControl::instance()->setMouseType(MouseType(type));
+        TransferModel item;
+        item.localId = 3;
+        item.deviceName = deviceName;
+        if (call == "share")
+            oled()->shareOLED(item);
+        else
+            oled()->showSharedOLEDPreview(item);
+        SharingSeam::install(application);
+        QCOMPARE(watched.opened, QList<SharingDialog>{dialog});
     }
 
 private:

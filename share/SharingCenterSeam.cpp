@@ -14,43 +14,42 @@
 
 namespace {
 
-class CloudDownload : public SharedFileDownload
+// One request object of the cloud layer behind one of the seam's request interfaces.
+template <class Interface, class Request>
+class CloudRequest : public Interface
+{
+public:
+    void setTransferTimeout(int msec) override { m_request.setTransferTimeout(msec); }
+
+protected:
+    Request m_request;
+};
+
+class CloudDownload : public CloudRequest<SharedFileDownload, KDownloadFile>
 {
 public:
     void downloadFile(TransferModel item, Callback callback, QString extra) override
     {
         m_request.downloadFile(std::move(item), std::move(callback), std::move(extra));
     }
-    void setTransferTimeout(int msec) override { m_request.setTransferTimeout(msec); }
-
-private:
-    KDownloadFile m_request;
 };
 
-class CloudUpload : public SharedFileUpload
+class CloudUpload : public CloudRequest<SharedFileUpload, KUploadFile>
 {
 public:
     void uploadFile(QString localPath, Callback callback) override
     {
         m_request.uploadFile(std::move(localPath), std::move(callback));
     }
-    void setTransferTimeout(int msec) override { m_request.setTransferTimeout(msec); }
-
-private:
-    KUploadFile m_request;
 };
 
-class CloudPublish : public SharedItemPublish
+class CloudPublish : public CloudRequest<SharedItemPublish, KSetSharedConfig>
 {
 public:
     void setSharedConfig(TransferModel item, Callback callback) override
     {
         m_request.setSharedConfig(std::move(item), std::move(callback));
     }
-    void setTransferTimeout(int msec) override { m_request.setTransferTimeout(msec); }
-
-private:
-    KSetSharedConfig m_request;
 };
 
 class CloudDownloadCount : public SharedDownloadCount

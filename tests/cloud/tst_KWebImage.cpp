@@ -1,4 +1,5 @@
 #include "cloud/KWebImage.h"
+#include "common/PictureTestSupport.h"
 #include "common/ServiceTestCase.h"
 
 #include <QBuffer>
@@ -7,17 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray pngBytes(QColor color, int w = 8, int h = 4)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct Load {
     int calls = 0;

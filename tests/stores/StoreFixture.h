@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileTestSupport.h"
+#include "common/PictureTestSupport.h"
 #include "common/ServiceFixture.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/StoreCommon.h"
@@ -58,18 +59,6 @@ private:
     GSMWidgetTips m_widget;
     QSignalSpy m_spy{&m_widget, &GSMWidgetTips::sigShowTips};
 };
-
-// A small picture in one colour, as the service would serve it.
-inline QByteArray pngBytes(QColor color = Qt::green)
-{
-    QImage image(16, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 inline QString userConfigPath(int type, int id)
 {

@@ -16,12 +16,14 @@ function(corvo_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# corvo_add_tests(LIBS ...)
+# corvo_add_tests(LIBS ... [THREADED tst_name ...])
 # One Qt Test program per tst_*.cpp of the calling folder, each registered with CTest and
 # run headless. Helpers shared by several test programs go in tests/common
-# (corvo_testsupport).
+# (corvo_testsupport). A test whose program starts threads gets the label "threads" (the
+# thread sanitizer runs those, scripts/sanitize.sh): found in its source, or named under
+# THREADED when only the code it tests starts them.
 function(corvo_add_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;THREADED" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   foreach(src ${tests})
@@ -34,6 +36,10 @@ function(corvo_add_tests)
     set_tests_properties(${area}.${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVO_TEST_OUTPUT_DIR=${CORVO_OUTPUT_DIR}"
       TIMEOUT 300)
+    file(STRINGS ${src} thread_lines REGEX "QThread|std::thread|QtConcurrent|QThreadPool")
+    if(thread_lines OR base IN_LIST ARG_THREADED)
+      set_tests_properties(${area}.${base} PROPERTIES LABELS threads)
+    endif()
   endforeach()
 endfunction()
 

@@ -1,9 +1,11 @@
 #include "profile/FileHelpers.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -130,7 +132,9 @@ bool replaceFileAtomically(const QString &path, const QByteArray &data)
         qDebug() << "replaceFileAtomically: cannot open" << path << out.errorString();
         return false;
     }
-    if (out.write(data) != data.size()) {
+    // commit() does not see a failed flush of what is still buffered (a full disk, a file
+    // size limit): it would rename a truncated file over the good one. Flush first.
+    if (out.write(data) != data.size() || !out.flush()) {
         qDebug() << "replaceFileAtomically: short write" << path << out.errorString();
         out.cancelWriting();
         return false;
@@ -140,6 +144,24 @@ bool replaceFileAtomically(const QString &path, const QByteArray &data)
         return false;
     }
     return true;
+}
+
+bool removeStaleSaveTemporaries(const QString &dir, const QString &savedNamePattern)
+{
+    // The temporary's name is the target's with a dot and six letters or digits added.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpression saved(QRegularExpression::anchoredPattern(savedNamePattern));
+    bool allRemoved = true;
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files) {
+        const QRegularExpressionMatch match = temporary.match(file.fileName());
+        if (!match.hasMatch() || !saved.match(match.captured(1)).hasMatch())
+            continue;
+        qDebug() << "removeStaleSaveTemporaries: left by an interrupted save" << file.absoluteFilePath();
+        if (!QFile::remove(file.absoluteFilePath()))
+            allRemoved = false;
+    }
+    return allRemoved;
 }
 
 bool copyFileToDir(const QFileInfo &source, const QFileInfo &target, bool overwrite)

@@ -2,7 +2,7 @@
 // device controller sets it up, against the virtual Tovik mouse (on its cable or behind its
 // receiver), with the configuration files in a fixture application folder. Each test asserts
 // what lands in the mouse's memory and in the selected configuration file.
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "TranslatorTestSupport.h"
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"

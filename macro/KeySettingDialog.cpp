@@ -4,6 +4,7 @@
 #include "app/shell/ShellResources.h"
 #include "device/common/CurrentMouseType.h"
 #include "macro/KMacroTreeWidgetWithoutShareControl.h"
+#include "macro/MacroNameRules.h"
 #include "macro/MacroResources.h"
 #include "pages/style/StyleSheetHelpers.h"
 #include "platform/keys/VirtualKeys.h"
@@ -122,6 +123,8 @@ void KeySettingDialog::setCurrentKeyState(MouseKeyStringState state, QString tex
         break;
     }
     setLabelText(ui->TrueMouseValueLabel, text);
+    // A macro's name is shown as typed, markup included.
+    ui->TrueMouseValueLabel->setToolTip(plainToolTip(text));
     ui->frame->setStyleSheet(getKeyStateFrameStyleSheet(state));
 }
 
@@ -160,6 +163,12 @@ void KeySettingDialog::keyPressEvent(QKeyEvent *event)
     const int code = VirtualKeys::fromQtKey(event->key(), event->modifiers(), event->nativeVirtualKey());
     qDebug().noquote() << QString::asprintf("keyPressEvent 0x%x", unsigned(code));
     if (ui->stackedWidget->currentIndex() != 0)
+        return;
+    const bool modifierKey = code == VirtualKeyShift || code == VirtualKeyControl || code == VirtualKeyAlt
+        || code == VirtualKeyLeftWindows;
+    // A held modifier repeats its press: only the first one toggles its box, or the tick would
+    // end up wherever the repeats stopped.
+    if (modifierKey && event->isAutoRepeat())
         return;
     setFocus();
     recordedKey = 0;

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -41,6 +43,7 @@ const QMap<QString, KeyStroke> &keyStrokes()
         {"Tab", {Qt::Key_Tab, 0xFF09, Qt::NoModifier}},
         {"Space", {Qt::Key_Space, 0x20, Qt::NoModifier}},
         {"KP1", {Qt::Key_1, 0xFFB1, Qt::KeypadModifier}},
+        {"Eject", {Qt::Key_Eject, 0x1008FF2C, Qt::NoModifier}}, // no Windows code
     };
     return strokes;
 }
@@ -61,8 +64,8 @@ const QMap<QString, QString> &clickableNames()
 } // namespace
 
 // The dialog as the main window runs it, for one button of a mouse of one type. Steps drive
-// the real widgets: "page 1", "tick Ctrl", "key A", "macro b" (a library row), "row 静音" (a
-// basic function), "ok", "default", "close". What it sends is logged as "key 4 65 1 21",
+// the real widgets: "page 1", "tick Ctrl", "key A", "hold Shift" (with repeats), "macro b" (a
+// library row), "row 静音" (a basic function), "ok", "default", "close". What it sends is logged as "key 4 65 1 21",
 // "single 4 a", "list a,b" or "warning 43".
 class DialogRun
 {
@@ -144,6 +147,16 @@ private:
             sendKey(target, QEvent::KeyRelease, stroke.qtKey, stroke.keysym, stroke.modifiers);
             return true;
         }
+        if (what == "hold" && keyStrokes().contains(argument)) {
+            // A key held down: its press, then the presses the keyboard repeats.
+            const KeyStroke stroke = keyStrokes().value(argument);
+            QWidget *target = keyTarget(dialog.get());
+            sendKey(target, QEvent::KeyPress, stroke.qtKey, stroke.keysym, stroke.modifiers);
+            for (int repeat = 0; repeat < 3; ++repeat)
+                sendKey(target, QEvent::KeyPress, stroke.qtKey, stroke.keysym, stroke.modifiers, true);
+            sendKey(target, QEvent::KeyRelease, stroke.qtKey, stroke.keysym, stroke.modifiers);
+            return true;
+        }
         if (what == "macro")
             return clickMacro(libraryRoot() + '/' + argument + ".json");
         if (what == "row")
@@ -195,6 +208,10 @@ private slots:
     void keyCapture();
     void basicFunctionsOfTheButton_data();
     void basicFunctionsOfTheButton();
+    void currentKeyState_data();
+    void currentKeyState();
+    void pageButtonsShowThePageShown_data();
+    void pageButtonsShowThePageShown();
 
 private:
     // The usage events queued since `mark`: "ui <action>" on the dialog's screen, and
@@ -269,6 +286,8 @@ void TestKeySettingDialog::okPaths_data()
     QTest::newRow("typed key kept across pages") << corvo << 4 << 0 << L{"key A", "page 2", "page 1", "page 0", "ok"}
                                                  << L{"key 4 65 0 21"}
                                                  << L{"ui 改键_普通按键按钮", "op 改键_普通按键 / A"};
+    QTest::newRow("ticks kept across pages") << corvo << 4 << 0 << L{"tick Win", "page 1", "page 0", "ok"}
+                                             << L{"key 4 0 8 21"} << L{"ui 改键_普通按键按钮", "op 改键_普通按键 / WIN"};
     QTest::newRow("nothing chosen on an assigned button") << corvo << 4 << 2 << L{"ok"} << L{} << L{};
     QTest::newRow("disabled button unticked gets its default") << corvo << 4 << 5 << L{"tick 禁用按键", "ok"}
                                                                << L{"key 4 0 0 24"}
@@ -284,6 +303,9 @@ void TestKeySettingDialog::okPaths_data()
                                                 << L{"ui 改键_宏按钮", "op 改键_宏 / 单宏"};
     QTest::newRow("one tick at a time on a side button") << tovik << 4 << 0 << L{"page 1", "macro a", "macro c", "ok"}
                                                          << L{"single 4 c"} << L{"ui 改键_宏按钮", "op 改键_宏 / 单宏"};
+    QTest::newRow("ticked macro kept across pages") << corvo << 4 << 0
+                                                    << L{"page 1", "macro b", "page 2", "page 0", "page 1", "ok"}
+                                                    << L{"single 4 b"} << L{"ui 改键_宏按钮", "op 改键_宏 / 单宏"};
     QTest::newRow("no macro ticked") << corvo << 4 << 3 << L{"page 1", "ok"} << L{} << L{};
     QTest::newRow("macro without events") << corvo << 4 << 0 << L{"page 1", "macro empty", "ok"} << L{"warning 50"}
                                           << L{"ui 改键_宏按钮"};
@@ -327,6 +349,10 @@ void TestKeySettingDialog::okPaths_data()
     QTest::newRow("模式切换键 of the Varen family") << varen << 9 << 0 << L{"page 2", "row 模式切换键", "ok"}
                                                  << L{"key 9 0 0 14"}
                                                  << L{"ui 改键_基本功能按钮", "op 改键_基本功能 / 模式切换键"};
+    QTest::newRow("chosen function kept across pages") << corvo << 4 << 0
+                                                       << L{"page 2", "row 静音", "page 1", "page 2", "ok"}
+                                                       << L{"key 4 226 0 53"}
+                                                       << L{"ui 改键_基本功能按钮", "op 改键_基本功能 / 静音"};
     QTest::newRow("no function chosen") << corvo << 4 << 1 << L{"page 2", "ok"} << L{} << L{};
     QTest::newRow("no function chosen on a disabled button unticked") << corvo << 4 << 5
                                                                       << L{"page 2", "tick 禁用按键", "ok"}
@@ -376,9 +402,13 @@ void TestKeySettingDialog::keyCapture_data()
     QTest::newRow("left Windows key ticks Win") << L{"key Win"} << "" << L{"Win"} << L{"key 4 0 8 21"};
     QTest::newRow("right Windows key is a key") << L{"key RWin"} << "R_Win" << L{} << L{"key 4 92 0 21"};
     QTest::newRow("Alt twice unticks it") << L{"key Alt", "key Alt"} << "" << L{} << L{};
-    QTest::newRow("keys after clicking the controls") << L{"page 1", "macro a", "page 2", "row 静音", "tick Alt",
-                                                           "page 0", "tick Alt", "key Space"}
+    QTest::newRow("keys after clicking the controls") << L{"page 1", "macro a", "page 2", "row 静音", "page 0",
+                                                           "tick Alt", "tick Alt", "key Space"}
                                                       << "Space" << L{} << L{"key 4 32 0 21"};
+    QTest::newRow("held Shift ticks it once") << L{"hold Shift"} << "" << L{"Shift"} << L{"key 4 0 2 21"};
+    QTest::newRow("held Ctrl after A") << L{"key A", "hold Ctrl"} << "" << L{"Ctrl"} << L{"key 4 0 1 21"};
+    QTest::newRow("held key stays recorded") << L{"hold A"} << "A" << L{} << L{"key 4 65 0 21"};
+    QTest::newRow("key without a Windows code records nothing") << L{"key A", "key Eject"} << "" << L{} << L{};
     QTest::newRow("keys on other pages do nothing") << L{"page 1", "key Esc", "key A", "page 2", "key Enter", "page 0"}
                                                     << "" << L{} << L{};
 }
@@ -426,6 +456,89 @@ void TestKeySettingDialog::basicFunctionsOfTheButton()
     QTEST(texts.contains("狙击键"), "sniper");
     QTEST(texts.last(), "last");
     QCOMPARE(run.child<QPushButton>("ShowTitleButton")->text(), getMouseButtonName(mouseType, button));
+}
+
+// What a tool tip shows: Qt takes text that looks like markup as rich text.
+static QString shownToolTip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+void TestKeySettingDialog::currentKeyState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("labelGeometry");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("frameStyle");
+    QTest::addColumn<bool>("disabledTicked");
+
+    const QString line = "border-top:1px solid #68aeb4;";
+    const QString picture = "border-image: url(:/pictures/pictures/%1.png);";
+    QTest::newRow("function") << 1 << "静音" << QRect(242, 45, 132, 20) << "静音" << picture.arg("peizhi_c")
+                              << false;
+    QTest::newRow("key combination") << 2 << "CTRL + SHIFT+A" << QRect(0, 45, 186, 20) << "CTRL + SHIFT+A"
+                                     << picture.arg("peizhi_a") << false;
+    QTest::newRow("macro named like markup") << 3 << "<b>连发</b>" << QRect(0, 45, 428, 20) << "<b>连发</b>"
+                                             << picture.arg("peizhi_b") << false;
+    QTest::newRow("list macro") << 4 << "压枪 & 连发" << QRect(0, 45, 428, 20) << "压枪 & 连发"
+                                << picture.arg("peizhi_b") << false;
+    QTest::newRow("disabled") << 5 << "禁用" << QRect(15, 45, 132, 20) << "" << line << true;
+}
+
+void TestKeySettingDialog::currentKeyState()
+{
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    currentMouseType = MouseType_Plover;
+    KeySettingDialog dialog(nullptr, RightKey);
+    auto *label = dialog.findChild<QLabel *>("TrueMouseValueLabel");
+    auto *frame = dialog.findChild<QFrame *>("frame");
+    QCOMPARE(frame->styleSheet(), QStringLiteral("border-top:1px solid #68aeb4;"));
+
+    dialog.setCurrentKeyState(MouseKeyStringState(state), text);
+    QTEST(label->geometry(), "labelGeometry");
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(shownToolTip(label->toolTip()), shown);
+    QTEST(frame->styleSheet(), "frameStyle");
+    QTEST(dialog.findChild<QCheckBox *>("ForbidenPressKeyCheckBox")->isChecked(), "disabledTicked");
+    currentMouseType = 0;
+}
+
+void TestKeySettingDialog::pageButtonsShowThePageShown_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("at construction") << QStringList{} << 0;
+    QTest::newRow("macros") << QStringList{"page 1"} << 1;
+    QTest::newRow("basic functions") << QStringList{"page 2"} << 2;
+    QTest::newRow("back to keys") << QStringList{"page 2", "page 1", "page 0"} << 0;
+}
+
+void TestKeySettingDialog::pageButtonsShowThePageShown()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, page);
+
+    DialogRun run(MouseType_Plover, 4, 0);
+    QVERIFY(run.exposed());
+    QVERIFY(run.run(steps));
+    QCOMPARE(run.child<QStackedWidget>("stackedWidget")->currentIndex(), page);
+    const QStringList buttons{"ConbinationKeyButton", "MarcoEditButton", "BasicFunctionButton"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QString expected = i == page
+            ? "QPushButton{background:transparent;color: #40c5dd;border:0px;}"
+            : "QPushButton{background:transparent;color: #638c95;border:0px;}";
+        QCOMPARE(run.child<QPushButton>(buttons.at(i))->styleSheet(), expected);
+    }
 }
 
 QTEST_MAIN(TestKeySettingDialog)

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QtTest>
@@ -212,6 +214,8 @@ private slots:
     void currentKeyState();
     void pageButtonsShowThePageShown_data();
     void pageButtonsShowThePageShown();
+    void veilsTheMainWindowUntilClosed_data();
+    void veilsTheMainWindowUntilClosed();
 
 private:
     // The usage events queued since `mark`: "ui <action>" on the dialog's screen, and
@@ -539,6 +543,56 @@ void TestKeySettingDialog::pageButtonsShowThePageShown()
             : "QPushButton{background:transparent;color: #638c95;border:0px;}";
         QCOMPARE(run.child<QPushButton>(buttons.at(i))->styleSheet(), expected);
     }
+}
+
+void TestKeySettingDialog::veilsTheMainWindowUntilClosed_data()
+{
+    QTest::addColumn<QString>("closedBy");
+
+    QTest::newRow("OK") << "OKButton";
+    QTest::newRow("恢复默认") << "BackToDefalutButton";
+    QTest::newRow("close button") << "CloseBattaryButton";
+    QTest::newRow("mouse unplugged") << ""; // the main window calls close()
+}
+
+// As the main window runs it: a child of the window at (0, 0), covering it, in exec().
+void TestKeySettingDialog::veilsTheMainWindowUntilClosed()
+{
+    QFETCH(QString, closedBy);
+
+    currentMouseType = MouseType_Plover;
+    QWidget mainWindow;
+    mainWindow.resize(1200, 729);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QPointer<KeySettingDialog> dialog = new KeySettingDialog(&mainWindow, BackKeyL);
+    dialog->move(0, 0);
+
+    bool shownOverWindow = false;
+    bool openAfterKeys = false;
+    bool closedAtOnce = false;
+    QTimer::singleShot(0, dialog, [&] {
+        shownOverWindow = dialog->isVisible() && !dialog->isWindow() && dialog->geometry() == mainWindow.rect();
+        // Escape and Enter are keys to record, not a way out.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        openAfterKeys = dialog->isVisible();
+        if (closedBy.isEmpty()) {
+            dialog->close();
+        } else {
+            auto *button = dialog->findChild<QPushButton *>(closedBy);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        }
+        closedAtOnce = !dialog->isVisible();
+        if (!closedAtOnce)
+            dialog->done(QDialog::Rejected); // let the test end and report
+    });
+    dialog->exec();
+    QVERIFY(shownOverWindow);
+    QVERIFY(openAfterKeys);
+    QVERIFY(closedAtOnce);
+    delete dialog;
+    currentMouseType = 0;
 }
 
 QTEST_MAIN(TestKeySettingDialog)

@@ -1,5 +1,6 @@
 #include "device/common/ModelManagerFactory.h"
 
+#include "device/varen/UsbDriverManger_Osprey.h"
 #include "platform/hid/MouseModelTable.h"
 #include "profile/DebugLog.h"
 
@@ -33,8 +34,9 @@ std::unique_ptr<USBDriverManger> createModelManager(MouseType type)
 {
     // Each family's manager plugs in here as it is built; until then the type has no manager.
     switch (modelManagerFamily(type)) {
-    case ModelFamily::Corvo:
     case ModelFamily::Varen:
+        return std::make_unique<UsbDriverManger_Osprey>();
+    case ModelFamily::Corvo:
     case ModelFamily::Falcon:
     case ModelFamily::Ibis:
     case ModelFamily::Merlin:

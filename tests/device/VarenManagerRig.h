@@ -4,7 +4,7 @@
 // application folder with one selected configuration. Shared by the manager tests and the
 // manager benchmark.
 
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "TranslatorTestSupport.h"
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"

@@ -2,22 +2,10 @@
 
 #include <QLabel>
 
-namespace {
-
-const char *const SharedRowStyleSheet =
-    "QLabel{color: #68aeb4; font-family: \"Source Han Sans CN\"; font-size: 12px;}"
-    "QPushButton{color: #40c5dd; background: transparent; border: 1px solid #2c7d8c;"
-    " border-radius: 2px; font-size: 12px;}"
-    "QPushButton:hover{background-color: #0f3a43;}"
-    "QPushButton[OkButton=\"true\"]{color: #ffffff; background-color: #1d8fa3; border: none;}"
-    "QPushButton[OkButton=\"true\"]:hover{background-color: #27a8be;}";
-
-} // namespace
-
 GSMListWidgetItemShared::GSMListWidgetItemShared(QWidget *parent)
     : GSMListWidgetItem(parent)
 {
-    setStyleSheet(QLatin1String(SharedRowStyleSheet));
+    // The look comes from the list's style sheet, parsed once for all rows.
 }
 
 void GSMListWidgetItemShared::bindForm(const Form &form)

@@ -12,10 +12,6 @@ const QString DefaultConfigName = QStringLiteral("默认配置");
 constexpr int MaxNameLength = 8;
 constexpr int TipMsec = 2000;
 
-const char *const RowStyleSheet =
-    "QLineEdit{color: #68aeb4; background: transparent; border: 1px solid transparent;"
-    " font-family: \"Source Han Sans CN\"; font-size: 14px; padding: 0 4px;}"
-    "QLineEdit:enabled{color: #40c5dd; border: 1px solid #2c7d8c; background-color: #0f3a43;}";
 
 } // namespace
 
@@ -24,7 +20,6 @@ GSMListWidgetItemWithText::GSMListWidgetItemWithText(QWidget *parent)
     , ui(new Ui::GSMListWidgetItemWithText)
 {
     ui->setupUi(this);
-    setStyleSheet(QLatin1String(RowStyleSheet));
     connect(ui->mTitle, &QLineEdit::editingFinished, this, &GSMListWidgetItemWithText::on_titleTextEditFinish);
     connect(ui->mTitle, &QLineEdit::textEdited, this, &GSMListWidgetItemWithText::on_titleTextEdited);
     connect(ui->mTitle, &QLineEdit::returnPressed, this, &GSMListWidgetItemWithText::on_returnPress);

@@ -298,7 +298,8 @@ private slots:
         QTRY_COMPARE(server().heldCount(), 1);
         m_service->holdLists(false);
         QTest::mouseClick(button("mMaroConfig"), Qt::LeftButton);
-        QTRY_COMPARE(namesOf(list(2)), numbered("宏", 1, 3));
+        waitForReplies(4);
+        QCOMPARE(namesOf(list(2)), numbered("宏", 1, 3));
         LogWatch log;
         QCOMPARE(server().releaseHeld(), 1);
         QTRY_COMPARE(log.count("get Shared Config Success"), 1); // the search answer was handled

@@ -253,7 +253,8 @@ private slots:
         QTRY_VERIFY(guard.isNull());
         QVERIFY(stayedOpen);
         QCOMPARE(pictureSize, falcon ? QSize(384, 192) : QSize(192, 96)); // 2:1 picture, aspect kept
-        QTRY_COMPARE(published(server()).size(), 1);
+        QTRY_VERIFY(m_tips->texts().contains("分享成功"));
+        QCOMPARE(published(server()).size(), 1);
         const QJsonObject sent = published(server()).first();
         QCOMPARE(sent.value("configName").toString(), QString("drawImage.BMP"));
         QCOMPARE(sent.value("description").toString(), QString("白色"));
@@ -276,7 +277,8 @@ private slots:
             click(d, "btnOK");
         });
         dialog->exec();
-        QTRY_COMPARE(published(server()).size(), 1);
+        QTRY_COMPARE(m_tips->texts(), QStringList{"分享成功"});
+        QCOMPARE(published(server()).size(), 1);
         QCOMPARE(published(server()).first().value("configName").toString(), QString("logo.png"));
     }
 

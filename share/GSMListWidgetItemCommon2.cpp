@@ -1,6 +1,6 @@
 #include "share/GSMListWidgetItemCommon2.h"
 
-#include "share/TextElide.h"
+#include "share/ElideLocal8Bit.h"
 
 #include "ui_GSMListWidgetItemCommon2.h"
 

@@ -1,5 +1,6 @@
 #include "share/GSMListWidgetItemMacro.h"
 
+#include "share/ElideLocal8Bit.h"
 #include "share/TextElide.h"
 
 #include "ui_GSMListWidgetItemMacro.h"

@@ -1,7 +1,7 @@
 #include "share/GSMListWidgetItemOLED.h"
 
 #include "cloud/KWebImage.h"
-#include "share/TextElide.h"
+#include "share/ElideLocal8Bit.h"
 
 #include "ui_GSMListWidgetItemOLED.h"
 

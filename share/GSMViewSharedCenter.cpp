@@ -1,5 +1,7 @@
 #include "share/GSMViewSharedCenter.h"
 
+#include "app/shell/QProgressIndicatorCtl.h"
+#include "pages/style/StyleSheetHelpers.h"
 #include "profile/DebugLog.h"
 #include "profile/MouseType.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -15,7 +17,6 @@
 #include "ui_GSMViewSharedCenter.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -42,14 +43,7 @@ void clearRows(QListWidget *list)
     list->clear();
 }
 
-bool loadListStyleSheet(QWidget *widget)
-{
-    QFile file(QStringLiteral(":/qss/ListWidget-Main.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    widget->setStyleSheet(QString::fromUtf8(file.readAll()));
-    return true;
-}
+constexpr int IndicatorLimitMsec = 5000;
 
 } // namespace
 
@@ -82,7 +76,7 @@ GSMViewSharedCenter::GSMViewSharedCenter(QWidget *parent)
 
     for (QListWidget *list : {ui->mListWidget1, ui->mListWidget2, ui->mListWidget3}) {
         connect(list, &QListWidget::clicked, this, &GSMViewSharedCenter::onItemClicked);
-        loadListStyleSheet(list);
+        loadStyleSheet(list, QStringLiteral(":/qss/ListWidget-Main.qss"));
     }
 }
 
@@ -360,11 +354,10 @@ void GSMViewSharedCenter::onItemClicked(QModelIndex index)
 
 void GSMViewSharedCenter::startIndicator()
 {
-    // The busy spinner of the main window comes with the shell services.
-    debugLog(QStringLiteral("GSMViewSharedCenter: busy"));
+    QProgressIndicatorCtl::instance()->startIndicator(IndicatorLimitMsec);
 }
 
 void GSMViewSharedCenter::stopIndicator()
 {
-    debugLog(QStringLiteral("GSMViewSharedCenter: idle"));
+    QProgressIndicatorCtl::instance()->stopIndicator();
 }

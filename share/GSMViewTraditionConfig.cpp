@@ -1,5 +1,6 @@
 #include "share/GSMViewTraditionConfig.h"
 
+#include "pages/style/StyleSheetHelpers.h"
 #include "profile/DebugLog.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/ConfigQueries.h"
@@ -12,7 +13,6 @@
 #include "ui_GSMViewTraditionConfig.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -34,9 +34,7 @@ GSMViewTraditionConfig::GSMViewTraditionConfig(QWidget *parent)
     qRegisterMetaType<TransferModel>("TransferModel");
     ui->setupUi(this);
     ui->m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFile sheet(QStringLiteral(":/qss/ListWidget-Main.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        ui->m_listWidget->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    loadStyleSheet(ui->m_listWidget, QStringLiteral(":/qss/ListWidget-Main.qss"));
     connect(ui->m_listWidget, &QListWidget::clicked, this, &GSMViewTraditionConfig::on_clickItem);
 
     m_showAnimation = new QPropertyAnimation(ui->widgetMain, "geometry", this);

@@ -2,8 +2,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QDebug>
-#include <QTextCodec>
 
 namespace {
 
@@ -32,38 +30,6 @@ QString insertLineBreaks(const QString &text, int width)
             result.append(QLatin1Char('\n'));
     }
     return result;
-}
-
-int gb2312Length(uint codePoint)
-{
-    // Always GB2312, whatever the locale: the limits are the service's, counted in its bytes.
-    static QTextCodec *const codec = QTextCodec::codecForName("GB2312");
-    if (codePoint < 0x80)
-        return 1;
-    if (!codec) {
-        // Qt carries GB2312 itself; without it a character counts as a Chinese one does.
-        static const bool logged = (qWarning() << "elideLocal8Bit: no GB2312 codec", true);
-        Q_UNUSED(logged)
-        return 2;
-    }
-    return codec->fromUnicode(QString::fromUcs4(&codePoint, 1)).size();
-}
-
-QString elideLocal8Bit(const QString &text, int maxBytes, const QString &suffix)
-{
-    int bytes = 0;
-    int kept = 0;
-    for (int pos = 0; pos < text.size();) {
-        const int size = codePointSize(text, pos);
-        const uint codePoint = size == 2 ? QChar::surrogateToUcs4(text.at(pos), text.at(pos + 1))
-                                         : text.at(pos).unicode();
-        bytes += gb2312Length(codePoint);
-        if (bytes > maxBytes)
-            return text.left(kept) + suffix;
-        pos += size;
-        kept = pos;
-    }
-    return text;
 }
 
 QString elideToWidth(const QString &text, int maxWidth, const QString &suffix, int pointSize,

@@ -7,24 +7,24 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
+<<<<<<< HEAD
 from pngdraw import clamp8, cover, mix, over, render, rgb, sd_round_rect, sd_segment, write_png as write_png_bytes
+=======
+from pngdraw import (ACCENT, DEEP, GREY, MUTED, PANEL, PANEL_LIGHT, WARN, cover, inside_polygon, mix, over,
+                     render, rgb, sd_round_rect, sd_segment, write_float_png)
+>>>>>>> main
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
-# Palette: dark sea-green panels with a cyan accent.
-DEEP = (5, 20, 24)
-PANEL = (9, 34, 40)
-PANEL_LIGHT = (14, 52, 60)
-ACCENT = (8, 215, 245)
-MUTED = (118, 180, 186)
-GREY = (188, 188, 188)
-WARN = (232, 88, 72)
-
 
 def write_png(name, w, h, pixels):
+<<<<<<< HEAD
     """pixels: list of rows, each a list of (r, g, b, a) floats in 0..1 (straight alpha)."""
     rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]
     write_png_bytes(os.path.join(OUT, name), w, h, rows)
+=======
+    write_float_png(os.path.join(OUT, name), w, h, pixels)
+>>>>>>> main
 
 
 def background():
@@ -162,16 +162,8 @@ def logo():
     # A bird's head in profile, beak to the right: our product mark.
     head = [(4, 22), (8, 9), (15, 4), (22, 6), (30, 11), (21, 13), (16, 20), (10, 25)]
 
-    def inside(px, py, poly):
-        hit = False
-        for k in range(len(poly)):
-            (x1, y1), (x2, y2) = poly[k], poly[k - 1]
-            if (y1 > py) != (y2 > py) and px < (x2 - x1) * (py - y1) / (y2 - y1) + x1:
-                hit = not hit
-        return hit
-
     def shade(x, y):
-        if not inside(x, y, head):
+        if not inside_polygon(x, y, head):
             return (0, 0, 0, 0)
         c = mix(rgb(ACCENT), rgb(MUTED), y / h)
         if math.hypot(x - 17, y - 9) < 1.8:

@@ -9,7 +9,7 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
-from pngdraw import clamp8, cover, mix, over, render, rgb, sd_round_rect, sd_segment, write_png
+from pngdraw import cover, mix, over, render, rgb, sd_round_rect, sd_segment, write_float_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures", "share")
 
@@ -25,8 +25,7 @@ NONE = (0.0, 0.0, 0.0, 0.0)
 
 
 def save(name, w, h, shade, ss=4):
-    rows = [[tuple(clamp8(v) for v in px) for px in row] for row in render(w, h, shade, ss)]
-    write_png(os.path.join(OUT, name), w, h, rows)
+    write_float_png(os.path.join(OUT, name), w, h, render(w, h, shade, ss))
 
 
 def strokes(x, y, segs, width):

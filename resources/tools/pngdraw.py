@@ -1,4 +1,4 @@
-"""Drawing helpers shared by the picture scripts: PNG output and segment distance.
+"""Drawing helpers shared by the picture scripts: PNG output, the palette, shapes and rendering.
 
 Standard library only, so the scripts run on any Python 3.
 """
@@ -38,7 +38,30 @@ def sd_segment(x, y, ax, ay, bx, by):
     return math.hypot(px - dx * t, py - dy * t)
 
 
-# Shading helpers: colours are (r, g, b, a) floats in 0..1 with straight alpha.
+def inside_polygon(px, py, poly):
+    """Even-odd test of a point against a polygon given as a list of (x, y) corners."""
+    hit = False
+    for k in range(len(poly)):
+        (x1, y1), (x2, y2) = poly[k], poly[k - 1]
+        if (y1 > py) != (y2 > py) and px < (x2 - x1) * (py - y1) / (y2 - y1) + x1:
+            hit = not hit
+    return hit
+
+
+def write_float_png(path, w, h, pixels):
+    """pixels: list of rows, each a list of (r, g, b, a) floats in 0..1 (straight alpha)."""
+    rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]
+    write_png(path, w, h, rows)
+
+
+# Palette: dark sea-green panels with a cyan accent.
+DEEP = (5, 20, 24)
+PANEL = (9, 34, 40)
+PANEL_LIGHT = (14, 52, 60)
+ACCENT = (8, 215, 245)
+MUTED = (118, 180, 186)
+GREY = (188, 188, 188)
+WARN = (232, 88, 72)
 
 
 def clamp8(v):

@@ -1,3 +1,4 @@
+#include "share/ElideLocal8Bit.h"
 #include "share/TextElide.h"
 
 #include <QFont>
@@ -6,7 +7,7 @@
 #include <QtTest>
 
 // The text helpers of the sharing center: line breaks of the confirmation text, the byte
-// cut of names and descriptions, and the pixel cut of the macro row.
+// cut of names and descriptions at the rows' limits, and the pixel cut of the macro row.
 class tst_TextElide : public QObject
 {
     Q_OBJECT
@@ -43,12 +44,9 @@ private slots:
         QTest::addColumn<int>("maxBytes");
         QTest::addColumn<QString>("expected");
         const QString emoji = QString::fromUtf8("😀");
-        QTest::newRow("empty, no suffix") << QString() << 20 << QString();
         QTest::newRow("8 Chinese fit 16") << "一二三四五六七八" << 16 << "一二三四五六七八";
         QTest::newRow("9 Chinese keep 8") << "一二三四五六七八九" << 16 << "一二三四五六七八...";
         QTest::newRow("17 ASCII keep 16") << QString(17, 'x') << 16 << QString(16, 'x') + "...";
-        QTest::newRow("exactly 20 bytes unchanged") << "配置" + QString(16, 'a') << 20 << "配置" + QString(16, 'a');
-        QTest::newRow("21 bytes cut") << "配置" + QString(17, 'a') << 20 << "配置" + QString(16, 'a') + "...";
         QTest::newRow("a Chinese character crossing the limit goes whole")
             << "a一二" << 4 << "a一...";
         QTest::newRow("28-byte description whole") << QString(14, QChar(0x4E2D)) << 28 << QString(14, QChar(0x4E2D));

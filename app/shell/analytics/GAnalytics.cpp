@@ -1,0 +1,165 @@
+#include "app/shell/analytics/GAnalytics.h"
+
+#include "app/shell/analytics/GAnalyticsPrivate.h"
+#include "profile/AnalyticsEvents.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlEngine>
+#include <QSettings>
+
+GAnalytics::GAnalytics(QObject *parent)
+    : QObject(parent)
+    , d(new Private(this))
+{
+}
+
+GAnalytics::~GAnalytics() = default;
+
+GAnalytics *GAnalytics::instance()
+{
+    static GAnalytics *single = new GAnalytics(); // lives until the process ends
+    return single;
+}
+
+namespace {
+
+// Stores a property value and announces it, unless it is unchanged.
+template <typename T>
+void assign(GAnalytics *ga, T &member, const T &value, void (GAnalytics::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    emit (ga->*changed)();
+}
+
+} // namespace
+
+GAnalytics::LogLevel GAnalytics::logLevel() const { return d->logLevel; }
+void GAnalytics::setLogLevel(LogLevel level) { assign(this, d->logLevel, level, &GAnalytics::logLevelChanged); }
+
+QString GAnalytics::viewportSize() const { return d->viewportSize; }
+void GAnalytics::setViewportSize(const QString &size)
+{
+    assign(this, d->viewportSize, size, &GAnalytics::viewportSizeChanged);
+}
+
+QString GAnalytics::language() const { return d->language; }
+void GAnalytics::setLanguage(const QString &language)
+{
+    assign(this, d->language, language, &GAnalytics::languageChanged);
+}
+
+QString GAnalytics::trackingID() const { return d->trackingID; }
+void GAnalytics::setTrackingID(const QString &id)
+{
+    assign(this, d->trackingID, id, &GAnalytics::trackingIDChanged);
+}
+
+QString GAnalytics::userID()
+{
+    return d->getUserID();
+}
+
+void GAnalytics::setUserID(const QString &id)
+{
+    if (userID() == id)
+        return;
+    // Takes effect for the next start; the hits of this run keep the id read at start.
+    QSettings identity(Private::identityFilePath(), QSettings::IniFormat);
+    identity.setValue(QStringLiteral("GAnalytics-uid"), id);
+    identity.sync();
+    emit userIDChanged();
+}
+
+int GAnalytics::sendInterval() const { return d->timer.interval(); }
+
+void GAnalytics::setSendInterval(int msec)
+{
+    if (d->timer.interval() == msec)
+        return;
+    d->timer.setInterval(msec);
+    emit sendIntervalChanged();
+}
+
+bool GAnalytics::isSending() const { return d->isSending; }
+
+void GAnalytics::classBegin()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        return;
+    if (d->networkManager && d->networkManager->parent() == d)
+        d->networkManager->deleteLater();
+    d->networkManager = engine->networkAccessManager();
+}
+
+void GAnalytics::componentComplete()
+{
+}
+
+void GAnalytics::sendEvent(const QString &category, const QString &action, const QString &label,
+                           const QVariant &value, const QVariantMap &customValues)
+{
+    QUrlQuery query = d->buildStandardPostQuery(QStringLiteral("event"));
+    d->logMessage(Info, QStringLiteral("event: %1-%2-%3").arg(category, action, label));
+    query.addQueryItem(QStringLiteral("an"), d->appName);
+    query.addQueryItem(QStringLiteral("av"), d->appVersion);
+    query.addQueryItem(QStringLiteral("ec"), category);
+    query.addQueryItem(QStringLiteral("ea"), action);
+    if (!label.isEmpty())
+        query.addQueryItem(QStringLiteral("el"), label);
+    if (value.isValid())
+        query.addQueryItem(QStringLiteral("ev"), value.toString());
+    d->appendCustomValues(query, customValues);
+    d->enqueQueryWithCurrentTime(query);
+}
+
+void GAnalytics::sendUIEvent(const QString &action, const QString &label, const QString &screenName)
+{
+    sendEvent(GA_UIEvent, action, label, screenName);
+}
+
+void GAnalytics::sendOperationEvent(const QString &action, const QString &label, const QString &forhead)
+{
+    const QString fullAction = forhead.isEmpty() ? action : action + QLatin1Char('_') + forhead;
+    sendEvent(GA_OperationEvent, fullAction, fullAction + QLatin1Char('_') + label, QVariant(QString(QLatin1String(""))));
+}
+
+void GAnalytics::sendPageView(const QString &pageName, const QVariantMap &customValues)
+{
+    QUrlQuery query = d->buildStandardPostQuery(QStringLiteral("pageview"));
+    d->logMessage(Info, QStringLiteral("pageview: %1").arg(pageName));
+    query.addQueryItem(QStringLiteral("cd"), pageName);
+    query.addQueryItem(QStringLiteral("an"), d->appName);
+    query.addQueryItem(QStringLiteral("av"), d->appVersion);
+    if (!pageName.isEmpty()) {
+        query.addQueryItem(QStringLiteral("dp"), pageName);
+        query.addQueryItem(QStringLiteral("dt"), pageName);
+    }
+    d->appendCustomValues(query, customValues);
+    d->enqueQueryWithCurrentTime(query);
+}
+
+void GAnalytics::sendException(const QString &exceptionDescription, bool exceptionFatal, const QVariantMap &customValues)
+{
+    QUrlQuery query = d->buildStandardPostQuery(QStringLiteral("exception"));
+    query.addQueryItem(QStringLiteral("an"), d->appName);
+    query.addQueryItem(QStringLiteral("av"), d->appVersion);
+    query.addQueryItem(QStringLiteral("exd"), exceptionDescription);
+    query.addQueryItem(QStringLiteral("exf"), exceptionFatal ? QStringLiteral("1") : QStringLiteral("0"));
+    d->appendCustomValues(query, customValues);
+    d->enqueQueryWithCurrentTime(query);
+}
+
+void GAnalytics::startSession()
+{
+    sendEvent(QStringLiteral("Session"), QStringLiteral("Start"), QString(), QVariant(),
+              QVariantMap{{QStringLiteral("sc"), QStringLiteral("start")}});
+}
+
+void GAnalytics::endSession()
+{
+    sendEvent(QStringLiteral("Session"), QStringLiteral("End"), QString(), QVariant(),
+              QVariantMap{{QStringLiteral("sc"), QStringLiteral("end")}});
+}

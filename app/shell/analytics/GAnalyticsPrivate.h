@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/shell/analytics/GAnalytics.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMutex>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrlQuery>
+
+class QNetworkAccessManager;
+
+struct QueryBuffer {
+    QUrlQuery postQuery;
+    QDateTime time;
+    quint64 serial = 0; // tells a queued hit apart from a later one with the same text
+};
+
+class GAnalytics::Private : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Private(GAnalytics *parent);
+    ~Private() override;
+
+    GAnalytics *q;
+    QNetworkAccessManager *networkManager = nullptr;
+    QList<QueryBuffer> messageQueue;
+    QTimer timer;
+    QNetworkRequest request;
+    QString trackingID;
+    QString clientID;
+    QString userID;
+    QString appName;
+    QString appVersion;
+    QString language;
+    QString screenResolution;
+    QString viewportSize;
+    QString dataSource = QStringLiteral("web");
+    GAnalytics::LogLevel logLevel = GAnalytics::Error;
+    bool isSending = false;
+    mutable QMutex queueMutex;
+
+    // The hit on the wire; set while its reply is outstanding so that a timer tick in the
+    // meantime does not post it a second time.
+    quint64 inFlightSerial = 0;
+    QPointer<QNetworkReply> inFlightReply;
+
+    void logMessage(GAnalytics::LogLevel level, const QString &message) const;
+    QUrlQuery buildStandardPostQuery(const QString &type) const;
+    void appendCustomValues(QUrlQuery &query, const QVariantMap &customValues) const;
+    void enqueQueryWithCurrentTime(const QUrlQuery &query);
+    void enqueQuery(const QUrlQuery &query, const QDateTime &time); // also used by tests
+    int queueSize() const;
+    QList<QueryBuffer> queuedHits() const;
+    void setIsSending(bool state);
+
+    QString getClientID();
+    QString getUserID();
+    QString getScreenResolution() const;
+    QString getSystemInfo() const;
+    QString getUserAgent() const;
+
+    static QString identityFilePath();
+    static QByteArray encodeBody(const QUrlQuery &query);
+    // A hit waiting for a reply gives up after this long; the collector may hang.
+    static constexpr int transferTimeout = 30000;
+    static constexpr qint64 maxAgeMsec = 600000;
+
+signals:
+    void postNextMessage();
+
+public slots:
+    void postMessage();
+    void postMessageFinished();
+    void postMessageError(QNetworkReply::NetworkError code);
+
+private:
+    void removeHit(quint64 serial);
+    quint64 m_nextSerial = 1;
+};

@@ -5,6 +5,8 @@
 #include "stores/StoreServiceEnvironment.h"
 #include "stores/StoreTestSupport.h"
 
+#include "app/shell/QProgressIndicator.h"
+#include "app/shell/QProgressIndicatorCtl.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "share/GSMDialogConfigDownload.h"
 #include "share/GSMDialogWarningDriverType.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -163,6 +166,35 @@ private slots:
         QCOMPARE(namesOf(list(1)), numbered("配置", 1, 8));
         QCOMPARE(button("mNewest")->property("select").toString(), QString("true"));
         QCOMPARE(button("mHottest")->property("select").toString(), QString("false"));
+    }
+
+    // A tab click shows the spinner until a list has arrived; start-up shows none.
+    void spinnerRunsUntilAListArrives_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("lists arrive") << true;
+        QTest::newRow("service broken") << false;
+    }
+    void spinnerRunsUntilAListArrives()
+    {
+        QFETCH(bool, answer);
+        QProgressIndicator spinner;
+        QProgressIndicatorCtl::instance()->setIndicator(&spinner);
+        const auto cleanupSpinner = qScopeGuard([] { QProgressIndicatorCtl::instance()->stopIndicator(); });
+        startView();
+        QVERIFY(!spinner.isAnimated());
+        if (!answer)
+            server().setReply("/v1/config/share", TestHttpServer::Reply::raw(200, "broken"));
+        m_service->holdLists(true);
+        QTest::mouseClick(button("mMaroConfig"), Qt::LeftButton);
+        QTRY_VERIFY(spinner.isAnimated());
+        QTRY_COMPARE(server().heldCount() + (answer ? 0 : 2), 2);
+        server().releaseHeld();
+        waitForReplies(4);
+        if (answer)
+            QTRY_VERIFY(!spinner.isAnimated());
+        else
+            QVERIFY(spinner.isAnimated()); // a failed list leaves it to its own time limit
     }
 
     void unknownTypeFetchesNothing()

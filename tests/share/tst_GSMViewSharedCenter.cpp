@@ -1,13 +1,9 @@
+#include "SharingFixture.h"
 #include "common/LogWatch.h"
-#include "common/ModalDialogs.h"
-#include "common/SharedCenterService.h"
 #include "common/TypeText.h"
-#include "stores/StoreServiceEnvironment.h"
-#include "stores/StoreTestSupport.h"
 
 #include "app/shell/QProgressIndicator.h"
 #include "app/shell/QProgressIndicatorCtl.h"
-#include "profile/stores/MouseConfigControl.h"
 #include "share/GSMDialogConfigDownload.h"
 #include "share/GSMDialogWarningDriverType.h"
 #include "share/GSMListWidgetItem.h"
@@ -59,29 +55,17 @@ class tst_GSMViewSharedCenter : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
-    }
-    void cleanupTestCase() { m_env.reset(); }
-
+    void initTestCase() { QVERIFY(m_fx.start()); }
     void init()
     {
-        m_env->reset();
-        m_service = std::make_unique<SharedCenterService>(server());
-        m_tips = std::make_unique<TipsSpy>();
-        m_modal = std::make_unique<ModalDialogs>();
+        m_fx.beginTest();
         m_log = std::make_unique<LogWatch>();
-        MouseConfigControl::instance()->setMouseType(Type);
     }
     void cleanup()
     {
         m_view.reset();
         m_log.reset();
-        m_modal.reset();
-        m_tips.reset();
-        m_service.reset();
+        m_fx.endTest();
     }
 
     // ---- requests ----------------------------------------------------------------------
@@ -89,7 +73,7 @@ private slots:
     // What the main window does at start-up: both configuration lists, no spinner.
     void startUpFetchesBothConfigurationLists()
     {
-        m_service->addItems("config", 17, "配置", "plover");
+        m_fx.service->addItems("config", 17, "配置", "plover");
         startView();
         const auto requests = server().requests();
         QCOMPARE(requests.size(), 2);
@@ -123,10 +107,10 @@ private slots:
         QFETCH(int, listIndex);
         QFETCH(int, headerX);
         MouseConfigControl::instance()->setMouseType(MouseType_Falcon);
-        m_service->addItems(shareType, 3, "项", "falcon");
+        m_fx.service->addItems(shareType, 3, "项", "falcon");
         startView();
         server().clear();
-        m_service->install();
+        m_fx.service->install();
         QTest::mouseClick(button(tab), Qt::LeftButton);
         QTRY_COMPARE(server().requestCount(), 2);
         QStringList orders;
@@ -153,7 +137,7 @@ private slots:
 
     void switchingOrderRedrawsFromTheCache()
     {
-        m_service->addItems("config", 10, "配置", "plover");
+        m_fx.service->addItems("config", 10, "配置", "plover");
         startView();
         QTRY_COMPARE(namesOf(list(1)).value(0), QString("配置1"));
         paging()->setCurrentPage(2, true);
@@ -185,7 +169,7 @@ private slots:
         QVERIFY(!spinner.isAnimated());
         if (!answer)
             server().setReply("/v1/config/share", TestHttpServer::Reply::raw(200, "broken"));
-        m_service->holdLists(true);
+        m_fx.service->holdLists(true);
         QTest::mouseClick(button("mMaroConfig"), Qt::LeftButton);
         QTRY_VERIFY(spinner.isAnimated());
         QTRY_COMPARE(server().heldCount() + (answer ? 0 : 2), 2);
@@ -231,7 +215,7 @@ private slots:
         QFETCH(int, pages);
         QFETCH(int, lastPageRows);
         MouseConfigControl::instance()->setMouseType(MouseType_Falcon);
-        m_service->addItems(shareType, count, "项", "falcon");
+        m_fx.service->addItems(shareType, count, "项", "falcon");
         startView();
         const int index = shareType == "oled" ? 3 : 1;
         if (index == 3)
@@ -262,15 +246,15 @@ private slots:
     void searchSendsTheTextAsTyped()
     {
         QFETCH(QString, text);
-        m_service->addItem(SharedCenterService::makeItem(1, "macro", "x" + text + "y", "plover"));
-        m_service->addItems("macro", 3, "宏", "plover", 10);
+        m_fx.service->addItem(SharedCenterService::makeItem(1, "macro", "x" + text + "y", "plover"));
+        m_fx.service->addItems("macro", 3, "宏", "plover", 10);
         startView();
         m_view->showPage(ItemTypeMacro);
         waitForReplies(4);
         QTest::mouseClick(button("mNewest"), Qt::LeftButton);
         QCOMPARE(list(2)->count(), 4);
         server().clear();
-        m_service->install();
+        m_fx.service->install();
         typeText(edit("mSearchContent"), text);
         QTest::keyClick(edit("mSearchContent"), Qt::Key_Return);
         QTRY_COMPARE(server().requestCount(), 1);
@@ -285,8 +269,8 @@ private slots:
 
     void pagingStaysInTheSearchAndATabLeavesIt()
     {
-        m_service->addItems("config", 12, "配置", "plover");
-        m_service->addItems("config", 9, "找到", "plover", 100);
+        m_fx.service->addItems("config", 12, "配置", "plover");
+        m_fx.service->addItems("config", 9, "找到", "plover", 100);
         startView();
         QTRY_COMPARE(paging()->maxPage(), 3);
         typeText(edit("mSearchContent"), "找到");
@@ -308,7 +292,7 @@ private slots:
         m_view->showPage(ItemTypeMacro);
         waitForReplies(4);
         server().clear();
-        m_service->install();
+        m_fx.service->install();
         QTest::mouseClick(button("mSearchBtn"), Qt::LeftButton);
         QTRY_COMPARE(server().requestCount(), 2);
         QCOMPARE(server().requests()[0].queryValue("shareType"), QString("macro"));
@@ -320,15 +304,15 @@ private slots:
     // and a download would hand a configuration to the macro store.
     void searchAnsweredAfterATabChangeIsDropped()
     {
-        m_service->addItems("config", 3, "配置", "plover");
-        m_service->addItems("macro", 3, "宏", "plover", 10);
+        m_fx.service->addItems("config", 3, "配置", "plover");
+        m_fx.service->addItems("macro", 3, "宏", "plover", 10);
         startView();
         QTRY_COMPARE(list(1)->count(), 3);
-        m_service->holdLists(true);
+        m_fx.service->holdLists(true);
         typeText(edit("mSearchContent"), "配置");
         QTest::keyClick(edit("mSearchContent"), Qt::Key_Return);
         QTRY_COMPARE(server().heldCount(), 1);
-        m_service->holdLists(false);
+        m_fx.service->holdLists(false);
         QTest::mouseClick(button("mMaroConfig"), Qt::LeftButton);
         waitForReplies(4);
         QCOMPARE(namesOf(list(2)), numbered("宏", 1, 3));
@@ -344,14 +328,14 @@ private slots:
     // the user is on stays.
     void lateListOfAHiddenTabLeavesTheShownPage()
     {
-        m_service->addItems("config", 20, "配置", "plover");
-        m_service->addItems("macro", 20, "宏", "plover", 100);
+        m_fx.service->addItems("config", 20, "配置", "plover");
+        m_fx.service->addItems("macro", 20, "宏", "plover", 100);
         startView();
         QTRY_COMPARE(paging()->maxPage(), 3);
-        m_service->holdLists(true);
+        m_fx.service->holdLists(true);
         QTest::mouseClick(button("mMaroConfig"), Qt::LeftButton);
         QTRY_COMPARE(server().heldCount(), 2);
-        m_service->holdLists(false);
+        m_fx.service->holdLists(false);
         QTest::mouseClick(button("mCommonConfigButton"), Qt::LeftButton);
         waitForReplies(4);
         QTest::mouseClick(button("mNextBtn"), Qt::LeftButton);
@@ -367,7 +351,7 @@ private slots:
 
     void badRepliesChangeNothingAndOddFieldsStillDraw()
     {
-        m_service->addItems("config", 2, "配置", "plover");
+        m_fx.service->addItems("config", 2, "配置", "plover");
         startView();
         QTRY_COMPARE(list(1)->count(), 2);
         server().setReply("/v1/config/share", TestHttpServer::Reply::raw(200, "<html>down</html>", "text/html"));
@@ -416,9 +400,9 @@ private slots:
         const bool config = shareType == "config";
         const QString name = config ? "配置1" : "宏1";
         QJsonObject item = SharedCenterService::makeItem(9, shareType, name, deviceName);
-        item.insert("fileUrl", config ? m_service->serve("c.json", configBytes(name))
-                                      : m_service->serve("m.json", R"({"Name":"宏1","Macro":[]})"));
-        m_service->addItem(item);
+        item.insert("fileUrl", config ? m_fx.service->serve("c.json", configBytes(name))
+                                      : m_fx.service->serve("m.json", R"({"Name":"宏1","Macro":[]})"));
+        m_fx.service->addItem(item);
         if (nameTaken)
             QVERIFY(writeUserConfig(Type, 1, name));
         startView();
@@ -431,11 +415,11 @@ private slots:
         for (const QString &answer : answers) {
             const QString value = answer.section(':', 1);
             if (answer.startsWith("confirm"))
-                m_modal->expect<GSMDialogWarningDriverType>([value](GSMDialogWarningDriverType *d) {
+                m_fx.modal->expect<GSMDialogWarningDriverType>([value](GSMDialogWarningDriverType *d) {
                     QTest::mouseClick(d->findChild<QPushButton *>(value == "ok" ? "mOkBtn" : "mCancelBtn"), Qt::LeftButton);
                 });
             else
-                m_modal->expect<GSMDialogConfigDownload>([value](GSMDialogConfigDownload *d) {
+                m_fx.modal->expect<GSMDialogConfigDownload>([value](GSMDialogConfigDownload *d) {
                     auto *field = d->findChild<QLineEdit *>("mConfigName");
                     field->clear();
                     typeText(field, value);
@@ -445,16 +429,16 @@ private slots:
         const int before = server().requestCount();
         LogWatch log;
         QTest::mouseClick(rowsOf(shown).first()->findChild<QPushButton *>("mDownloadBtn"), Qt::LeftButton);
-        QVERIFY2(m_modal->allAnswered() && m_modal->unexpected().isEmpty(), qPrintable(m_modal->shown().join(',')));
+        QVERIFY2(m_fx.modal->allAnswered() && m_fx.modal->unexpected().isEmpty(), qPrintable(m_fx.modal->shown().join(',')));
         QVERIFY(m_view->findChildren<GSMDialogConfigDownload *>().isEmpty() || nameTaken);
         if (stored.isEmpty()) {
             // A download is sent the moment it starts.
             QVERIFY(!log.contains("KBaseAPI::get"));
             QCOMPARE(server().requestCount(), before);
-            QCOMPARE(m_tips->count(), 0);
+            QCOMPARE(m_fx.tips->count(), 0);
             return;
         }
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx.tips->wait());
         if (config)
             QCOMPARE(nameInFile(userConfigPath(Type, nameTaken ? 2 : 1)), stored);
         else
@@ -478,12 +462,9 @@ private:
     QLineEdit *edit(const QString &name) { return m_view->findChild<QLineEdit *>(name); }
     GSMWidgetPaging *paging() { return m_view->findChild<GSMWidgetPaging *>("mPaging"); }
     QStackedWidget *stack() { return m_view->findChild<QStackedWidget *>("mStackedWidget"); }
-    TestHttpServer &server() { return m_env->server(); }
+    TestHttpServer &server() { return m_fx.server(); }
 
-    std::unique_ptr<StoreServiceEnvironment> m_env;
-    std::unique_ptr<SharedCenterService> m_service;
-    std::unique_ptr<TipsSpy> m_tips;
-    std::unique_ptr<ModalDialogs> m_modal;
+    SharingFixture m_fx;
     std::unique_ptr<LogWatch> m_log;
     std::unique_ptr<GSMViewSharedCenter> m_view;
 };

@@ -1,9 +1,6 @@
-#include "common/ModalDialogs.h"
+#include "SharingFixture.h"
 #include "common/TypeText.h"
-#include "stores/StoreServiceEnvironment.h"
-#include "stores/StoreTestSupport.h"
 
-#include "profile/stores/MouseConfigControl.h"
 #include "share/GSMDialogWarning.h"
 #include "share/GSMListWidgetItemWithText.h"
 #include "share/GSMViewSmartConfig.h"
@@ -60,26 +57,17 @@ class tst_GSMViewTraditionConfig : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
-    }
-    void cleanupTestCase() { m_env.reset(); }
+    void initTestCase() { QVERIFY(m_fx.start()); }
     void init()
     {
-        m_env->reset();
-        m_tips = std::make_unique<TipsSpy>();
-        m_modal = std::make_unique<ModalDialogs>();
-        MouseConfigControl::instance()->setMouseType(Type);
+        m_fx.beginTest();
         MouseConfigControl::instance()->setSelectConfigId(-1);
         m_view = std::make_unique<GSMViewTraditionConfig>();
     }
     void cleanup()
     {
         m_view.reset();
-        m_modal.reset();
-        m_tips.reset();
+        m_fx.endTest();
     }
 
     void defaultFirstThenTheFolderOrder()
@@ -101,7 +89,7 @@ private slots:
         QTest::mouseClick(button("m_btnAdd"), Qt::LeftButton);
         QCOMPARE(namesOf(*m_view).last(), QString("新配置2#9"));
         QCOMPARE(nameInFile(userConfigPath(Type, 9)), QString("新配置2"));
-        QCOMPARE(m_tips->texts(), QStringList{"添加成功"});
+        QCOMPARE(m_fx.tips->texts(), QStringList{"添加成功"});
         QVERIFY(button("m_btnAdd")->isEnabled());
         QScrollBar *bar = list()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
@@ -114,7 +102,7 @@ private slots:
         m_view->updateWidgetData(Type);
         QTest::mouseClick(button("m_btnAdd"), Qt::LeftButton);
         QCOMPARE(namesOf(*m_view), QStringList{"默认配置#1"});
-        QCOMPARE(m_tips->texts(), QStringList{"默认文件缺失"});
+        QCOMPARE(m_fx.tips->texts(), QStringList{"默认文件缺失"});
         QVERIFY(button("m_btnAdd")->isEnabled());
     }
 
@@ -130,7 +118,7 @@ private slots:
         bool aliveAfterItsSignal = false;
         connect(clicked, &GSMListWidgetItem::sig_clickBtn2, this, [&] { aliveAfterItsSignal = !row.isNull(); });
         QString question;
-        m_modal->expect<GSMDialogWarning>([&](GSMDialogWarning *d) {
+        m_fx.modal->expect<GSMDialogWarning>([&](GSMDialogWarning *d) {
             question = d->findChild<QLabel *>("mTitle")->text() + "|" + d->findChild<QLabel *>("mContent")->text();
             QTest::mouseClick(d->findChild<QPushButton *>("mOkBtn"), Qt::LeftButton);
         });
@@ -160,12 +148,12 @@ private slots:
         writeConfigs({{1, "默认配置"}, {2, "在用"}});
         MouseConfigControl::instance()->setSelectConfigId(selected);
         m_view->updateWidgetData(Type);
-        answerWarning(*m_modal, answer == "mOkBtn" ? "mOkBtn" : "mCancelBtn");
+        answerWarning(*m_fx.modal, answer == "mOkBtn" ? "mOkBtn" : "mCancelBtn");
         QTest::mouseClick(m_view->rows().at(1)->findChild<QPushButton *>("mDeleteBtn"), Qt::LeftButton);
-        QVERIFY(m_modal->allAnswered());
+        QVERIFY(m_fx.modal->allAnswered());
         QCOMPARE(namesOf(*m_view), QStringList({"默认配置#1", "在用#2"}));
         QVERIFY(QFile::exists(userConfigPath(Type, 2)));
-        QCOMPARE(m_tips->texts(), tips);
+        QCOMPARE(m_fx.tips->texts(), tips);
     }
 
     void renameRebuildsTheListAfterwards()
@@ -251,9 +239,7 @@ private:
     QListWidget *list() { return m_view->findChild<QListWidget *>("m_listWidget"); }
     QPushButton *button(const char *name) { return m_view->findChild<QPushButton *>(name); }
 
-    std::unique_ptr<StoreServiceEnvironment> m_env;
-    std::unique_ptr<TipsSpy> m_tips;
-    std::unique_ptr<ModalDialogs> m_modal;
+    SharingFixture m_fx;
     std::unique_ptr<GSMViewTraditionConfig> m_view;
 };
 

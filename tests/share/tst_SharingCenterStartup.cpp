@@ -1,9 +1,6 @@
-#include "common/SharedCenterService.h"
-#include "stores/StoreServiceEnvironment.h"
-#include "stores/StoreTestSupport.h"
+#include "SharingFixture.h"
 
 #include "pages/bottom/BottomWidget.h"
-#include "profile/stores/MouseConfigControl.h"
 #include "share/GSMListWidgetItemWithText.h"
 #include "share/GSMViewSharedCenter.h"
 #include "share/GSMViewSmartConfig.h"
@@ -52,22 +49,13 @@ class tst_SharingCenterStartup : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
-    }
-    void cleanupTestCase() { m_env.reset(); }
-    void init()
-    {
-        m_env->reset();
-        MouseConfigControl::instance()->setMouseType(MouseType_Plover);
-    }
+    void initTestCase() { QVERIFY(m_fx.start()); }
+    void init() { m_fx.beginTest(); }
+    void cleanup() { m_fx.endTest(); }
 
     void startUpHidesThePanelsFetchesAndConnects()
     {
-        SharedCenterService service(m_env->server());
-        service.addItems("config", 3, "配置", "plover");
+        m_fx.service->addItems("config", 3, "配置", "plover");
         QVERIFY(writeUserConfig(MouseType_Plover, 4, "四"));
         Window window;
         window.resize(1200, 730);
@@ -79,7 +67,7 @@ private slots:
         QVERIFY(registerSharingCenter(&window, bottom, views));
         QVERIFY(views.smartConfigView->isHidden());
         QVERIFY(views.traditionConfigView->isHidden());
-        QTRY_COMPARE(m_env->server().requestCount(), 2);
+        QTRY_COMPARE(m_fx.server().requestCount(), 2);
         QTRY_COMPARE(views.sharePage->findChild<QListWidget *>("mListWidget1")->count(), 3);
 
         // The toggle of the bottom bar slides the own list in, and out again.
@@ -117,7 +105,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<StoreServiceEnvironment> m_env;
+    SharingFixture m_fx;
 };
 
 QTEST_MAIN(tst_SharingCenterStartup)

@@ -1,12 +1,8 @@
-#include "common/ModalDialogs.h"
+#include "SharingFixture.h"
 #include "common/TypeText.h"
-#include "common/SharedCenterService.h"
-#include "stores/StoreServiceEnvironment.h"
-#include "stores/StoreTestSupport.h"
 
 #include "cloud/KWebImage.h"
 #include "profile/OperateToken.h"
-#include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseOLEDControl.h"
 #include "share/FolderChooser.h"
 #include "share/GSMDialogConfigDownload.h"
@@ -76,29 +72,17 @@ class tst_SharingDialogs : public QObject
 private slots:
     void initTestCase()
     {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
+        QVERIFY(m_fx.start());
         OperateToken().SetToken("tok-1");
     }
-    void cleanupTestCase() { m_env.reset(); }
-
     void init()
     {
-        m_env->reset();
-        m_service = std::make_unique<SharedCenterService>(server());
-        m_tips = std::make_unique<TipsSpy>();
-        MouseConfigControl::instance()->setMouseType(Type);
+        m_fx.beginTest();
         MouseConfigControl::instance()->setLoginState(true);
         MouseConfigControl::instance()->setSelectConfigId(5);
         setFolderChooser(nullptr);
-        m_modal = std::make_unique<ModalDialogs>();
     }
-    void cleanup()
-    {
-        m_modal.reset();
-        m_tips.reset();
-        m_service.reset();
-    }
+    void cleanup() { m_fx.endTest(); }
 
     // ---- the checks every share dialog makes -----------------------------------------
 
@@ -124,7 +108,7 @@ private slots:
         QFETCH(QString, tip);
         GSMDialogWarningDriverType dialog(TransferModel(), nullptr, nullptr);
         QCOMPARE(isName ? dialog.checkConfigName(text) : dialog.checkDescription(text), accepted);
-        QCOMPARE(m_tips->shown(), tip.isEmpty() ? QStringList() : QStringList{tip + "/1/2000"});
+        QCOMPARE(m_fx.tips->shown(), tip.isEmpty() ? QStringList() : QStringList{tip + "/1/2000"});
     }
 
     // ---- configuration and macro share dialogs ---------------------------------------
@@ -170,7 +154,7 @@ private slots:
         QPointer<GSMDialogBase> guard = dialog;
         QString shownName;
         bool nameEditable = true;
-        m_modal->expect<GSMDialogBase>([&](GSMDialogBase *d) {
+        m_fx.modal->expect<GSMDialogBase>([&](GSMDialogBase *d) {
             shownName = child<QLineEdit>(d, "txtTitle")->text();
             nameEditable = child<QLineEdit>(d, "txtTitle")->isEnabled();
             QCOMPARE(child<QLabel>(d, "txtDevice")->text(), QString("plover"));
@@ -178,13 +162,13 @@ private slots:
             click(d, "btnOK");
         });
         dialog->exec();
-        QVERIFY(m_modal->unexpected().isEmpty());
+        QVERIFY(m_fx.modal->unexpected().isEmpty());
         QCOMPARE(shownName, name.left(15));
         QVERIFY(!nameEditable);
         QTRY_VERIFY(guard.isNull()); // closes even after a refusal, and is released
 
-        QVERIFY(m_tips->wait());
-        QCOMPARE(m_tips->texts().last(), tip);
+        QVERIFY(m_fx.tips->wait());
+        QCOMPARE(m_fx.tips->texts().last(), tip);
         const QList<QJsonObject> sent = published(server());
         if (sentName.isEmpty()) {
             QCOMPARE(server().requestCount(), 0);
@@ -211,14 +195,14 @@ private slots:
         item.localId = 3;
         QVERIFY(writeUserConfig(Type, 3, "配置"));
         QPointer<GSMDialogBase> dialog = new GSMDialogTraditionShare(item, nullptr);
-        m_modal->expect<GSMDialogTraditionShare>([&](GSMDialogTraditionShare *d) {
+        m_fx.modal->expect<GSMDialogTraditionShare>([&](GSMDialogTraditionShare *d) {
             type(d, "txtDescription", "text");
             click(d, button.toLatin1().constData());
         });
         dialog->exec();
         QTRY_VERIFY(dialog.isNull());
         QCOMPARE(server().requestCount(), 0);
-        QCOMPARE(m_tips->count(), 0);
+        QCOMPARE(m_fx.tips->count(), 0);
     }
 
     // ---- OLED share dialogs ----------------------------------------------------------
@@ -241,7 +225,7 @@ private slots:
         QPointer<GSMDialogBase> guard = dialog;
         bool stayedOpen = false;
         QSize pictureSize;
-        m_modal->expect<GSMDialogBase>([&](GSMDialogBase *d) {
+        m_fx.modal->expect<GSMDialogBase>([&](GSMDialogBase *d) {
             click(d, "btnOK");
             stayedOpen = d->isVisible();
             QVERIFY(!child<QLabel>(d, "imgOLED")->pixmap(Qt::ReturnByValue).isNull());
@@ -253,13 +237,13 @@ private slots:
         QTRY_VERIFY(guard.isNull());
         QVERIFY(stayedOpen);
         QCOMPARE(pictureSize, falcon ? QSize(384, 192) : QSize(192, 96)); // 2:1 picture, aspect kept
-        QTRY_VERIFY(m_tips->texts().contains("分享成功"));
+        QTRY_VERIFY(m_fx.tips->texts().contains("分享成功"));
         QCOMPARE(published(server()).size(), 1);
         const QJsonObject sent = published(server()).first();
         QCOMPARE(sent.value("configName").toString(), QString("drawImage.BMP"));
         QCOMPARE(sent.value("description").toString(), QString("白色"));
         QCOMPARE(sent.value("shareType").toString(), QString("oled"));
-        QVERIFY(m_tips->texts().contains("描述不能为空"));
+        QVERIFY(m_fx.tips->texts().contains("描述不能为空"));
     }
 
     void oledPictureWithoutFolderIsNamedByItsWholePath()
@@ -272,12 +256,12 @@ private slots:
         TransferModel item;
         item.localFileUrl = "logo.png";
         QPointer<GSMDialogBase> dialog = new GSMDialogOLEDShared(item, nullptr);
-        m_modal->expect<GSMDialogOLEDShared>([&](GSMDialogOLEDShared *d) {
+        m_fx.modal->expect<GSMDialogOLEDShared>([&](GSMDialogOLEDShared *d) {
             type(d, "mDescription", "logo");
             click(d, "btnOK");
         });
         dialog->exec();
-        QTRY_COMPARE(m_tips->texts(), QStringList{"分享成功"});
+        QTRY_COMPARE(m_fx.tips->texts(), QStringList{"分享成功"});
         QCOMPARE(published(server()).size(), 1);
         QCOMPARE(published(server()).first().value("configName").toString(), QString("logo.png"));
     }
@@ -287,7 +271,7 @@ private slots:
         TransferModel item;
         QPointer<GSMDialogBase> dialog = new GSMDialogOLEDShared(item, nullptr);
         bool pictureShown = true;
-        m_modal->expect<GSMDialogOLEDShared>([&](GSMDialogOLEDShared *d) {
+        m_fx.modal->expect<GSMDialogOLEDShared>([&](GSMDialogOLEDShared *d) {
             pictureShown = !child<QLabel>(d, "imgOLED")->pixmap(Qt::ReturnByValue).isNull();
             type(d, "mDescription", "nothing");
             click(d, "btnOK");
@@ -296,7 +280,7 @@ private slots:
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(!pictureShown);
         QCOMPARE(server().requestCount(), 0);
-        QCOMPARE(m_tips->count(), 0);
+        QCOMPARE(m_fx.tips->count(), 0);
     }
 
     // ---- details dialogs and their downloads -----------------------------------------
@@ -334,20 +318,20 @@ private slots:
         item.id = 77;
         item.deviceName = deviceName;
         item.configName = kind == "config" ? "分享配置" : "宏";
-        item.fileUrl = kind == "config" ? m_service->serve("c.json", configBytes("分享配置"))
-                                        : m_service->serve("m.json", R"({"Name":"宏","Macro":[]})");
+        item.fileUrl = kind == "config" ? m_fx.service->serve("c.json", configBytes("分享配置"))
+                                        : m_fx.service->serve("m.json", R"({"Name":"宏","Macro":[]})");
         GSMDialogBase *details = kind == "config" ? static_cast<GSMDialogBase *>(new GSMDialogTraditionInfo(item, nullptr))
                                                   : new GSMDialogMacroInfo(item, nullptr);
         QPointer<GSMDialogBase> guard = details;
-        m_modal->expect<GSMDialogBase>([](GSMDialogBase *d) { click(d, "btnDownload"); });
+        m_fx.modal->expect<GSMDialogBase>([](GSMDialogBase *d) { click(d, "btnDownload"); });
         for (const QString &answer : answers) {
             const QString value = answer.section(':', 1);
             if (answer.startsWith("confirm"))
-                m_modal->expect<GSMDialogWarningDriverType>([value](GSMDialogWarningDriverType *d) {
+                m_fx.modal->expect<GSMDialogWarningDriverType>([value](GSMDialogWarningDriverType *d) {
                     click(d, value == "ok" ? "mOkBtn" : "mCancelBtn");
                 });
             else
-                m_modal->expect<GSMDialogConfigDownload>([value](GSMDialogConfigDownload *d) {
+                m_fx.modal->expect<GSMDialogConfigDownload>([value](GSMDialogConfigDownload *d) {
                     if (value.isEmpty())
                         return click(d, "mBtnCancel");
                     type(d, "mConfigName", value);
@@ -355,21 +339,21 @@ private slots:
                 });
         }
         details->exec();
-        QVERIFY2(m_modal->allAnswered() && m_modal->unexpected().isEmpty(), qPrintable(m_modal->shown().join(',')));
+        QVERIFY2(m_fx.modal->allAnswered() && m_fx.modal->unexpected().isEmpty(), qPrintable(m_fx.modal->shown().join(',')));
         QTRY_VERIFY(guard.isNull()); // also when a cancelled question left it hidden
 
         if (stored.isEmpty()) {
             QCOMPARE(server().requestCount(), 0);
             return;
         }
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx.tips->wait());
         if (kind == "config") {
             const int id = nameTaken ? 2 : 1;
             QCOMPARE(nameInFile(userConfigPath(Type, id)), stored);
-            QCOMPARE(m_tips->texts(), QStringList{"配置下载成功"});
+            QCOMPARE(m_fx.tips->texts(), QStringList{"配置下载成功"});
         } else {
             QVERIFY(QFile::exists(getMacroFilesPath("默认文件夹") + "/m.json"));
-            QCOMPARE(m_tips->texts(), QStringList{"下载成功"});
+            QCOMPARE(m_fx.tips->texts(), QStringList{"下载成功"});
         }
         QTRY_COMPARE(server().lastRequest().rawQuery, QByteArray("shareId=77")); // the download is counted
     }
@@ -390,7 +374,7 @@ private slots:
         QCOMPARE(child<QLabel>(details, "txtUserName")->text(), item.nickname);
         QCOMPARE(child<QLabel>(details, "txtDownloadCout")->text(), QString("2826"));
         QCOMPARE(child<QLabel>(details, "txtDevice")->text(), QString("FALCON"));
-        m_modal->expect<GSMDialogTraditionInfo>([](GSMDialogTraditionInfo *d) { click(d, "btnClose"); });
+        m_fx.modal->expect<GSMDialogTraditionInfo>([](GSMDialogTraditionInfo *d) { click(d, "btnClose"); });
         details->exec();
         QTRY_VERIFY(details.isNull());
         QCOMPARE(server().requestCount(), 0);
@@ -414,11 +398,11 @@ private slots:
         QVERIFY(writeUserConfig(Type, 2, "我的"));
         TransferModel item;
         item.configName = "分享配置";
-        item.fileUrl = m_service->serve("c.json", configBytes("分享配置"));
+        item.fileUrl = m_fx.service->serve("c.json", configBytes("分享配置"));
         bool stillOpen = false;
         QString shownTips, fieldAfter, selected;
         bool focused = false;
-        m_modal->expect<GSMDialogConfigDownload>([&](GSMDialogConfigDownload *d) {
+        m_fx.modal->expect<GSMDialogConfigDownload>([&](GSMDialogConfigDownload *d) {
             type(d, "mConfigName", typed);
             click(d, "mBtnOK");
             stillOpen = d->isVisible();
@@ -432,7 +416,7 @@ private slots:
         downloadSharedConfigOrAskName(item, nullptr);
         if (tips.isEmpty()) {
             QVERIFY(!stillOpen);
-            QVERIFY(m_tips->wait());
+            QVERIFY(m_fx.tips->wait());
             QCOMPARE(nameInFile(userConfigPath(Type, 3)), typed.trimmed());
             return;
         }
@@ -451,7 +435,7 @@ private slots:
     {
         TransferModel item;
         item.picture = QPixmap::fromImage(QImage::fromData(pngBytes()));
-        item.fileUrl = m_service->serve("p.png", pngBytes());
+        item.fileUrl = m_fx.service->serve("p.png", pngBytes());
         GSMDialogOLEDPreview preview(item, nullptr);
         QVERIFY(!child<QLabel>(&preview, "mImage")->pixmap(Qt::ReturnByValue).isNull());
         QCOMPARE(child<QLabel>(&preview, "mImage")->pixmap(Qt::ReturnByValue).width(), 384);
@@ -461,7 +445,7 @@ private slots:
     void previewLoadsThePictureOfTheItem()
     {
         TransferModel item;
-        item.fileUrl = m_service->serve("p2.png", pngBytes(Qt::red));
+        item.fileUrl = m_fx.service->serve("p2.png", pngBytes(Qt::red));
         QScopedPointer<GSMDialogOLEDPreview2> preview(new GSMDialogOLEDPreview2(item, nullptr));
         QLabel *image = child<QLabel>(preview.data(), "mImage");
         QTRY_VERIFY(!image->pixmap(Qt::ReturnByValue).isNull());
@@ -479,24 +463,24 @@ private slots:
         QFETCH(bool, falcon);
         TransferModel item;
         item.id = 5;
-        item.fileUrl = m_service->serve("pic.png", pngBytes(Qt::blue));
+        item.fileUrl = m_fx.service->serve("pic.png", pngBytes(Qt::blue));
         GSMDialogBase *preview = falcon ? static_cast<GSMDialogBase *>(new GSMDialogOLEDPreview(item, nullptr))
                                         : new GSMDialogOLEDPreview2(item, nullptr);
         QPointer<GSMDialogBase> guard = preview;
-        m_modal->expect<GSMDialogBase>([](GSMDialogBase *d) { click(d, "mDownloadBtn"); });
+        m_fx.modal->expect<GSMDialogBase>([](GSMDialogBase *d) { click(d, "mDownloadBtn"); });
         preview->exec();
         QTRY_VERIFY(guard.isNull());
         QVERIFY(QFile::exists(getPictureFolderPath(Type, "5") + "/drawImage.BMP"));
-        QCOMPARE(m_tips->texts(), QStringList{"保存成功"});
+        QCOMPARE(m_fx.tips->texts(), QStringList{"保存成功"});
     }
 
     void previewClosedWhileItsDownloadWaits()
     {
         TransferModel item;
-        item.fileUrl = m_service->serve("slow.png", pngBytes());
+        item.fileUrl = m_fx.service->serve("slow.png", pngBytes());
         server().setReply("/files/slow.png", TestHttpServer::Reply::raw(200, pngBytes(), "image/png").held());
         QPointer<GSMDialogBase> preview = new GSMDialogOLEDPreview(item, nullptr);
-        m_modal->expect<GSMDialogOLEDPreview>([&](GSMDialogOLEDPreview *d) {
+        m_fx.modal->expect<GSMDialogOLEDPreview>([&](GSMDialogOLEDPreview *d) {
             QTimer::singleShot(0, d, [&, d] {
                 QTRY_VERIFY(server().heldCount() >= 1);
                 QVERIFY(!child<QPushButton>(d, "mSaveBtn")->isEnabled());
@@ -507,7 +491,7 @@ private slots:
         });
         preview->exec();
         QTRY_VERIFY(preview.isNull());
-        QTRY_COMPARE(m_tips->texts(), QStringList{"保存成功"});
+        QTRY_COMPARE(m_fx.tips->texts(), QStringList{"保存成功"});
     }
 
     void saveAsWritesIntoTheChosenFolder_data()
@@ -519,7 +503,7 @@ private slots:
     void saveAsWritesIntoTheChosenFolder()
     {
         QFETCH(bool, choose);
-        const QString folder = m_env->appDir().filePath("saveas");
+        const QString folder = m_fx.appDir().filePath("saveas");
         QVERIFY(QDir().mkpath(folder));
         QStringList asked;
         setFolderChooser([&](QWidget *parent, const QString &caption, const QString &start) {
@@ -527,10 +511,10 @@ private slots:
             return choose ? folder : QString();
         });
         TransferModel item;
-        item.fileUrl = m_service->serve("saved.png", pngBytes());
+        item.fileUrl = m_fx.service->serve("saved.png", pngBytes());
         QPointer<GSMDialogBase> preview = new GSMDialogOLEDPreview2(item, nullptr);
         bool stayed = false;
-        m_modal->expect<GSMDialogOLEDPreview2>([&](GSMDialogOLEDPreview2 *d) {
+        m_fx.modal->expect<GSMDialogOLEDPreview2>([&](GSMDialogOLEDPreview2 *d) {
             click(d, "mSaveBtn");
             stayed = d->isVisible();
             if (stayed)
@@ -541,7 +525,7 @@ private slots:
         QCOMPARE(asked, QStringList({"GSMDialogOLEDPreview2", "请选择文件路径...", "./"}));
         QCOMPARE(stayed, !choose);
         if (choose) {
-            QVERIFY(m_tips->wait());
+            QVERIFY(m_fx.tips->wait());
             QCOMPARE(readRaw(folder + "/saved.png"), pngBytes());
         } else {
             QVERIFY(QDir(folder).isEmpty());
@@ -551,14 +535,14 @@ private slots:
     // The path a user takes: the folder is picked in the file dialog itself.
     void saveAsThroughTheFileDialog()
     {
-        const QString folder = m_env->appDir().filePath("saveas");
+        const QString folder = m_fx.appDir().filePath("saveas");
         QVERIFY(QDir().mkpath(folder));
         TransferModel item;
-        item.fileUrl = m_service->serve("dialog.png", pngBytes());
+        item.fileUrl = m_fx.service->serve("dialog.png", pngBytes());
         QPointer<GSMDialogBase> preview = new GSMDialogOLEDPreview2(item, nullptr);
         QString caption;
-        m_modal->expect<GSMDialogOLEDPreview2>([](GSMDialogOLEDPreview2 *d) { click(d, "mSaveBtn"); });
-        m_modal->expect<QFileDialog>([&](QFileDialog *d) {
+        m_fx.modal->expect<GSMDialogOLEDPreview2>([](GSMDialogOLEDPreview2 *d) { click(d, "mSaveBtn"); });
+        m_fx.modal->expect<QFileDialog>([&](QFileDialog *d) {
             caption = d->windowTitle();
             d->setDirectory(folder);
             d->selectFile(folder);
@@ -567,7 +551,7 @@ private slots:
         preview->exec();
         QTRY_VERIFY(preview.isNull());
         QCOMPARE(caption, QString("请选择文件路径..."));
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx.tips->wait());
         QCOMPARE(readRaw(folder + "/dialog.png"), pngBytes());
     }
 
@@ -594,7 +578,7 @@ private slots:
         if (withContinuation)
             next = [&](TransferModel m) { handed = m.configName; };
         QPointer<GSMDialogBase> ask = new GSMDialogWarningDriverType(item, next, nullptr);
-        m_modal->expect<GSMDialogWarningDriverType>([&](GSMDialogWarningDriverType *d) {
+        m_fx.modal->expect<GSMDialogWarningDriverType>([&](GSMDialogWarningDriverType *d) {
             click(d, button.toLatin1().constData());
         });
         ask->exec();
@@ -613,12 +597,9 @@ private slots:
     }
 
 private:
-    TestHttpServer &server() { return m_env->server(); }
+    TestHttpServer &server() { return m_fx.server(); }
 
-    std::unique_ptr<StoreServiceEnvironment> m_env;
-    std::unique_ptr<SharedCenterService> m_service;
-    std::unique_ptr<TipsSpy> m_tips;
-    std::unique_ptr<ModalDialogs> m_modal;
+    SharingFixture m_fx;
 };
 
 QTEST_MAIN(tst_SharingDialogs)

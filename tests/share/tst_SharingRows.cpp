@@ -1,10 +1,7 @@
-#include "common/SharedCenterService.h"
+#include "SharingFixture.h"
 #include "common/TypeText.h"
-#include "stores/StoreServiceEnvironment.h"
-#include "stores/StoreTestSupport.h"
 
 #include "cloud/KWebImage.h"
-#include "profile/stores/MouseConfigControl.h"
 #include "share/GSMListWidgetItemCommon2.h"
 #include "share/GSMListWidgetItemMacro.h"
 #include "share/GSMListWidgetItemOLED.h"
@@ -45,19 +42,9 @@ class tst_SharingRows : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
-    }
-    void cleanupTestCase() { m_env.reset(); }
-    void init()
-    {
-        m_env->reset();
-        m_tips = std::make_unique<TipsSpy>();
-        MouseConfigControl::instance()->setMouseType(Type);
-    }
-    void cleanup() { m_tips.reset(); }
+    void initTestCase() { QVERIFY(m_fx.start()); }
+    void init() { m_fx.beginTest(); }
+    void cleanup() { m_fx.endTest(); }
 
     // ---- rows of shared items ------------------------------------------------------------
 
@@ -142,10 +129,9 @@ private slots:
 
     void oledRowShowsItsPictureWithOneLoader()
     {
-        SharedCenterService service(m_env->server());
         GSMListWidgetItemOLED row;
         TransferModel item;
-        item.configImgUrl = service.serve("thumb.png", pngBytes());
+        item.configImgUrl = m_fx.service->serve("thumb.png", pngBytes());
         row.setData(item);
         QLabel *image = row.findChild<QLabel *>("mImage");
         QTRY_VERIFY(!image->pixmap(Qt::ReturnByValue).isNull());
@@ -229,7 +215,7 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
 
         QVERIFY(!field->isEnabled());
-        QCOMPARE(m_tips->shown(), tip.isEmpty() ? QStringList() : QStringList{tip + "/1/2000"});
+        QCOMPARE(m_fx.tips->shown(), tip.isEmpty() ? QStringList() : QStringList{tip + "/1/2000"});
         QCOMPARE(nameInFile(userConfigPath(Type, 3)), stored);
         const bool changed = stored != "旧名";
         QCOMPARE(field->text(), changed ? typed : QString("旧名"));
@@ -246,8 +232,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<StoreServiceEnvironment> m_env;
-    std::unique_ptr<TipsSpy> m_tips;
+    SharingFixture m_fx;
 };
 
 QTEST_MAIN(tst_SharingRows)

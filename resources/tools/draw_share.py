@@ -9,18 +9,15 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
-from pngdraw import cover, mix, over, render, rgb, sd_round_rect, sd_segment, write_float_png
+from pngdraw import MUTED, PANEL, PANEL_LIGHT, WARN, cover, mix, over, render, rgb, sd_round_rect, sd_segment, write_float_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures", "share")
 
-PANEL = (9, 34, 40)
-PANEL_LIGHT = (16, 56, 64)
+# The sharing center's own accents; panels and muted lines come from the common palette.
 LINE = (27, 102, 115)
-MUTED = (104, 174, 180)
 ACCENT = (64, 197, 221)
 PRESSED = (2, 140, 160)
 DIM = (44, 102, 112)
-WARN = (214, 92, 80)
 NONE = (0.0, 0.0, 0.0, 0.0)
 
 

@@ -7,6 +7,8 @@
 #include "share/GSMWidgetTipsCtl.h"
 #include "share/SharingStyle.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int MaxNameLength = 15;
@@ -56,12 +58,14 @@ void GSMDialogBase::setData(TransferModel model)
 
 bool GSMDialogBase::checkConfigName(const QString &name)
 {
-    return checkLength(name, MaxNameLength, tr("配置名称不能为空"), tr("配置名称超过最大长度"));
+    return checkLength(name, MaxNameLength, QCoreApplication::translate("GSMDialogBase", "配置名称不能为空"),
+                       QCoreApplication::translate("GSMDialogBase", "配置名称超过最大长度"));
 }
 
 bool GSMDialogBase::checkDescription(const QString &text)
 {
-    return checkLength(text, MaxDescriptionLength, tr("描述不能为空"), tr("描述超过最大长度"));
+    return checkLength(text, MaxDescriptionLength, QCoreApplication::translate("GSMDialogBase", "描述不能为空"),
+                       QCoreApplication::translate("GSMDialogBase", "描述超过最大长度"));
 }
 
 void GSMDialogBase::closeDialog()

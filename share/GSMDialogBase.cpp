@@ -5,6 +5,7 @@
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/StoreCommon.h"
 #include "share/GSMWidgetTipsCtl.h"
+#include "share/SharingCenterSeam.h"
 #include "share/SharingStyle.h"
 
 #include <QCoreApplication>

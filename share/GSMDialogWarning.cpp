@@ -2,6 +2,7 @@
 
 #include "profile/DebugLog.h"
 #include "profile/stores/StoreCommon.h"
+#include "share/SharingCenterSeam.h"
 #include "share/SharingStyle.h"
 #include "share/TextElide.h"
 

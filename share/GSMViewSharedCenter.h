@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cloud/KGetSharedConfig.h"
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
 
 #include <QButtonGroup>
 #include <QModelIndex>

@@ -1,50 +1,49 @@
 #pragma once
 
-#include "common/ModalDialogs.h"
 #include "common/SharedCenterService.h"
-#include "stores/StoreServiceEnvironment.h"
-#include "stores/StoreTestSupport.h"
+#include "stores/StoreFixture.h"
 
 #include "profile/stores/MouseConfigControl.h"
 
 #include <memory>
 
-// What the sharing-center test programs share: one application folder and local service for
-// the whole program (the stores' request objects keep the folder they were made in), and for
-// each test a clean folder, the sharing service on the local server, a catcher of tips and an
-// answerer of modal dialogs, with a Plover mouse as the connected one.
+// What the sharing-center test programs share: the store fixture (one application folder and
+// local service for the whole program, the sharing seams as the application installs them)
+// and for each test a clean folder, the sharing service on the local server, a catcher of tips
+// and an answerer of modal dialogs, with a Plover mouse as the connected one.
 class SharingFixture
 {
 public:
     // In initTestCase.
     bool start()
     {
-        m_env = std::make_unique<StoreServiceEnvironment>();
+        m_env = std::make_unique<StoreFixture>();
         return m_env->isValid();
     }
     // In init and cleanup.
     void beginTest()
     {
-        m_env->reset();
+        m_env->startCase();
+        tips = &m_env->tips();
         service = std::make_unique<SharedCenterService>(server());
-        tips = std::make_unique<TipsSpy>();
-        modal = std::make_unique<ModalDialogs>();
+        modal = &m_env->modal();
         MouseConfigControl::instance()->setMouseType(MouseType_Plover);
     }
     void endTest()
     {
-        modal.reset();
-        tips.reset();
+        modal = nullptr;
         service.reset();
+        tips = nullptr;
+        m_env->endCase();
     }
 
     TestHttpServer &server() { return m_env->server(); }
     AppDirFixture &appDir() { return m_env->appDir(); }
 
     std::unique_ptr<SharedCenterService> service;
-    std::unique_ptr<TipsSpy> tips;
-    std::unique_ptr<ModalDialogs> modal;
+    TipsSpy *tips = nullptr;
+    ModalDialogs *modal = nullptr;
 
 private:
-    std::unique_ptr<StoreServiceEnvironment> m_env;
+    std::unique_ptr<StoreFixture> m_env;
 };

@@ -20,7 +20,7 @@ void click(GSMDialogWarning *d, const char *button)
 } // namespace
 
 // The application's one confirmation dialog.
-class tst_GSMDialogWarning : public QObject
+class TestGSMDialogWarning : public QObject
 {
     Q_OBJECT
 
@@ -122,7 +122,7 @@ int main(int argc, char **argv)
         return 0;
     }
     QApplication app(argc, argv);
-    tst_GSMDialogWarning test;
+    TestGSMDialogWarning test;
     return QTest::qExec(&test, argc, argv);
 }
 

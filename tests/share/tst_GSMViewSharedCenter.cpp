@@ -50,7 +50,7 @@ QStringList numbered(const QString &prefix, int from, int to)
 
 } // namespace
 
-class tst_GSMViewSharedCenter : public QObject
+class TestGSMViewSharedCenter : public QObject
 {
     Q_OBJECT
 
@@ -469,5 +469,5 @@ private:
     std::unique_ptr<GSMViewSharedCenter> m_view;
 };
 
-QTEST_MAIN(tst_GSMViewSharedCenter)
+QTEST_MAIN(TestGSMViewSharedCenter)
 #include "tst_GSMViewSharedCenter.moc"

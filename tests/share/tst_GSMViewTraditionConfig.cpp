@@ -52,7 +52,7 @@ void answerWarning(ModalDialogs &modal, const char *button)
 
 } // namespace
 
-class tst_GSMViewTraditionConfig : public QObject
+class TestGSMViewTraditionConfig : public QObject
 {
     Q_OBJECT
 
@@ -243,5 +243,5 @@ private:
     std::unique_ptr<GSMViewTraditionConfig> m_view;
 };
 
-QTEST_MAIN(tst_GSMViewTraditionConfig)
+QTEST_MAIN(TestGSMViewTraditionConfig)
 #include "tst_GSMViewTraditionConfig.moc"

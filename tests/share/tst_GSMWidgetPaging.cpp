@@ -39,7 +39,7 @@ void release(QLabel *label)
 
 } // namespace
 
-class tst_GSMWidgetPaging : public QObject
+class TestGSMWidgetPaging : public QObject
 {
     Q_OBJECT
 
@@ -133,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_GSMWidgetPaging)
+QTEST_MAIN(TestGSMWidgetPaging)
 #include "tst_GSMWidgetPaging.moc"

@@ -44,7 +44,7 @@ class Bare : public QObject
 
 } // namespace
 
-class tst_SharingCenterStartup : public QObject
+class TestSharingCenterStartup : public QObject
 {
     Q_OBJECT
 
@@ -108,5 +108,5 @@ private:
     SharingFixture m_fx;
 };
 
-QTEST_MAIN(tst_SharingCenterStartup)
+QTEST_MAIN(TestSharingCenterStartup)
 #include "tst_SharingCenterStartup.moc"

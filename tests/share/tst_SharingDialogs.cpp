@@ -65,7 +65,7 @@ QList<QJsonObject> published(const TestHttpServer &server)
 
 } // namespace
 
-class tst_SharingDialogs : public QObject
+class TestSharingDialogs : public QObject
 {
     Q_OBJECT
 
@@ -602,5 +602,5 @@ private:
     SharingFixture m_fx;
 };
 
-QTEST_MAIN(tst_SharingDialogs)
+QTEST_MAIN(TestSharingDialogs)
 #include "tst_SharingDialogs.moc"

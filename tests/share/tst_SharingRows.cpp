@@ -37,7 +37,7 @@ QString labelText(QWidget *row, const char *name)
 
 } // namespace
 
-class tst_SharingRows : public QObject
+class TestSharingRows : public QObject
 {
     Q_OBJECT
 
@@ -235,5 +235,5 @@ private:
     SharingFixture m_fx;
 };
 
-QTEST_MAIN(tst_SharingRows)
+QTEST_MAIN(TestSharingRows)
 #include "tst_SharingRows.moc"

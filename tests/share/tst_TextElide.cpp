@@ -8,7 +8,7 @@
 
 // The text helpers of the sharing center: line breaks of the confirmation text, the byte
 // cut of names and descriptions at the rows' limits, and the pixel cut of the macro row.
-class tst_TextElide : public QObject
+class TestTextElide : public QObject
 {
     Q_OBJECT
 
@@ -95,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TextElide)
+QTEST_MAIN(TestTextElide)
 #include "tst_TextElide.moc"

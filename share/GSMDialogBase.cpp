@@ -9,6 +9,7 @@
 #include "share/SharingStyle.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
@@ -35,6 +36,14 @@ void moveToMainWindowCentre(QWidget *window)
     if (!main || !window)
         return;
     window->move(main->geometry().center() - window->rect().center());
+}
+
+void execAndRelease(QDialog *dialog)
+{
+    QPointer<QDialog> guard = dialog;
+    dialog->exec();
+    if (guard)
+        guard->deleteLater();
 }
 
 GSMDialogBase::GSMDialogBase(QWidget *parent)

@@ -35,6 +35,10 @@ protected:
     TransferModel m_model;
 };
 
+// Runs a dialog modally and releases it, however it ended: its buttons release it already,
+// Escape would leave it behind.
+void execAndRelease(QDialog *dialog);
+
 // Moves a window so that its centre lies on the centre of the main window; with no main
 // window it stays where it is.
 void moveToMainWindowCentre(QWidget *window);

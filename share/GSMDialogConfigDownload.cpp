@@ -32,9 +32,7 @@ void downloadSharedConfigOrAskName(const TransferModel &model, QWidget *parent)
         return;
     }
     debugLog(QStringLiteral("文件已经存在 ") + model.configName);
-    auto *ask = new GSMDialogConfigDownload(model, parent);
-    ask->exec();
-    ask->deleteLater();
+    execAndRelease(new GSMDialogConfigDownload(model, parent));
 }
 
 GSMDialogConfigDownload::GSMDialogConfigDownload(TransferModel model, QWidget *parent)

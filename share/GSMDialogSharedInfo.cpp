@@ -51,7 +51,7 @@ void GSMDialogSharedInfo::on_btnDownload_clicked()
         nullptr);
     // Hiding ends this dialog's own modal run once this slot has returned.
     hide();
-    ask->exec();
+    execAndRelease(ask);
     // Cancelled: this dialog is never shown again, so it goes as well.
     if (self && !confirmed)
         closeDialog();

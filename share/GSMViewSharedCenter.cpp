@@ -285,7 +285,7 @@ void GSMViewSharedCenter::onItemBtn2Clicked(TransferModel data)
     }
     auto *ask = new GSMDialogWarningDriverType(
         data, [this](TransferModel model) { downloadItem(model); }, nullptr);
-    ask->exec();
+    execAndRelease(ask);
 }
 
 void GSMViewSharedCenter::downloadItem(TransferModel model)

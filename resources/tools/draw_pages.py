@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the pairing page and of the bottom bar's configuration toggle into
-resources/pictures/ (PNG, no third-party modules).
+"""Draws the pictures of the pairing page, the bottom bar's configuration toggle and the main
+settings page's left panel into resources/pictures/ (PNG, no third-party modules).
 
 Run from anywhere: python3 resources/tools/draw_pages.py
 The PNG files are committed; run this again only when a picture changes. The bottom bar's
@@ -10,8 +10,8 @@ import math
 import os
 
 from draw_pictures import mouse_outline
-from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, WARN, cover, inside_polygon, mix, over, render,
-                     rgb, sd_round_rect, sd_segment, write_float_png)
+from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, WARN, corner_frame_shade, cover, inside_polygon, over,
+                     render, rgb, sd_round_rect, sd_segment, write_float_png)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
@@ -131,21 +131,12 @@ def press_three_buttons():
 
 
 def pairing_frame():
-    w, h = 1097, 513
+    draw("peiduibeijingkuang.png", 1097, 513, corner_frame_shade(1097, 513), ss=1)
 
-    def shade(x, y):
-        frame = sd_round_rect(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 12)
-        c = mix(rgb(PANEL), rgb(DEEP), y / h)
-        c = c[:3] + (0.75 * cover(frame),)
-        c = over(rgb(ACCENT, 0.3 * cover(abs(frame + 1) - 0.6)), c)
-        # Bright corner ticks.
-        for sx, sy in ((14, 14), (w - 14, 14), (14, h - 14), (w - 14, h - 14)):
-            dx, dy = (1 if sx < w / 2 else -1), (1 if sy < h / 2 else -1)
-            tick = min(sd_segment(x, y, sx, sy, sx + 24 * dx, sy), sd_segment(x, y, sx, sy, sx, sy + 24 * dy)) - 1.2
-            c = over(rgb(ACCENT, cover(tick)), c)
-        return c
 
-    draw("peiduibeijingkuang.png", w, h, shade, ss=1)
+def settings_frame():
+    # The left panel of the main settings page; the sub-page selector sits at (37, 47) on it.
+    draw("zhu_shezhikuang.png", 406, 515, corner_frame_shade(406, 515), ss=1)
 
 
 def list_toggles():
@@ -167,6 +158,7 @@ def main():
     mouse_underside(switch_on=True)
     press_three_buttons()
     pairing_frame()
+    settings_frame()
 
 
 if __name__ == "__main__":

@@ -1,3 +1,4 @@
+#include "WidgetDriving.h"
 #include "pages/controls/StepSpinBoxes.h"
 
 #include <QLineEdit>
@@ -25,41 +26,6 @@ std::unique_ptr<USpinBox> makeBox(Kind kind, int minimum, int maximum, int step)
         return std::make_unique<OneKindStepOfComputerParameterUSpinBox>(nullptr, minimum, maximum, step);
     }
     return nullptr;
-}
-
-QLineEdit *lineEdit(USpinBox *box)
-{
-    return box->findChild<QLineEdit *>();
-}
-
-QPushButton *stepButton(USpinBox *box, const char *property)
-{
-    const auto buttons = box->findChildren<QPushButton *>();
-    for (QPushButton *button : buttons) {
-        if (button->property(property).toBool())
-            return button;
-    }
-    return nullptr;
-}
-
-// Replaces the text as a user does: select all, then type.
-void typeText(USpinBox *box, const QString &text)
-{
-    QLineEdit *edit = lineEdit(box);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-// The pointer enters the line edit and then leaves it for the up button.
-void leaveLineEdit(USpinBox *box)
-{
-    QLineEdit *edit = lineEdit(box);
-    QTest::mouseMove(edit, edit->rect().center());
-    QPushButton *up = stepButton(box, "spinUpButton");
-    QTest::mouseMove(up, up->rect().center());
 }
 
 } // namespace
@@ -97,8 +63,11 @@ void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
     QTest::newRow("on the grid") << Kind::OneStep << 200 << 5000 << 100 << "1300" << 1300;
     QTest::newRow("colour 0: the range decides, not the validator") << Kind::OneStep << 0 << 255 << 1 << "0" << 0;
     QTest::newRow("colour 255") << Kind::OneStep << 0 << 255 << 1 << "255" << 255;
-    QTest::newRow("two steps: multiple of the low step kept") << Kind::TwoSteps << 0 << 0 << 0 << "2500" << 2500;
-    QTest::newRow("two steps: rounds down to the low step") << Kind::TwoSteps << 0 << 0 << 0 << "3999" << 3750;
+    // Above the threshold only multiples of the high step exist on the device.
+    QTest::newRow("two steps: off the grid above the threshold") << Kind::TwoSteps << 0 << 0 << 0 << "2500" << 2000;
+    QTest::newRow("two steps: rounds down to the high step") << Kind::TwoSteps << 0 << 0 << 0 << "3999" << 3000;
+    QTest::newRow("two steps: rounds down to the low step") << Kind::TwoSteps << 0 << 0 << 0 << "1999" << 1750;
+    QTest::newRow("two steps: on the grid") << Kind::TwoSteps << 0 << 0 << 0 << "3000" << 3000;
     QTest::newRow("wheel lines") << Kind::ComputerParameter << 1 << 1000 << 1 << "1234" << 1000;
 }
 
@@ -232,7 +201,10 @@ void tst_StepSpinBoxes::stepButtons_data()
     QTest::newRow("two steps: up from the threshold") << Kind::TwoSteps << 0 << 0 << 0 << 2000 << true << 3000;
     QTest::newRow("two steps: down above the threshold") << Kind::TwoSteps << 0 << 0 << 0 << 3000 << false << 2000;
     QTest::newRow("two steps: down from the threshold") << Kind::TwoSteps << 0 << 0 << 0 << 2000 << false << 1750;
-    QTest::newRow("two steps: up from 2500") << Kind::TwoSteps << 0 << 0 << 0 << 2500 << true << 3500;
+    // A value shown off the grid (as the device may report it) steps onto the grid.
+    QTest::newRow("two steps: up from 2500") << Kind::TwoSteps << 0 << 0 << 0 << 2500 << true << 3000;
+    QTest::newRow("two steps: down from 2500") << Kind::TwoSteps << 0 << 0 << 0 << 2500 << false << 2000;
+    QTest::newRow("two steps: up from 1900") << Kind::TwoSteps << 0 << 0 << 0 << 1900 << true << 2000;
     QTest::newRow("two steps: up stops at the maximum") << Kind::TwoSteps << 0 << 0 << 0 << 3500 << true << 4000;
     QTest::newRow("two steps: down at the minimum") << Kind::TwoSteps << 0 << 0 << 0 << 250 << false << -1;
     QTest::newRow("wheel lines up") << Kind::ComputerParameter << 1 << 1000 << 1 << 3 << true << 4;

@@ -1,6 +1,6 @@
 #include "pages/PagesMetaTypes.h"
 
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
 #include "pages/navigation/NavigationNumber.h"
 #include "platform/WinTypes.h"
 #include "profile/KeyEnums.h"

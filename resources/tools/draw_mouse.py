@@ -15,7 +15,7 @@ pages/mouse/ButtonLayout.cpp; keep the two tables alike.
 import math
 import os
 
-from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, corner_frame_shade, cover, mix, over, render, rgb,
+from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, cover, mix, over, render, rgb,
                      sd_round_rect, sd_segment, write_float_png)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
@@ -301,8 +301,6 @@ def draw_model(index, word, family, layout):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_float_png(os.path.join(OUT, "zhu_shubiaokuang.png"), 600, 500,
-                    render(600, 500, corner_frame_shade(600, 500), ss=1))
     for index, (word, family, layout) in enumerate(MODELS):
         draw_model(index, word, family, layout)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the pairing page, the bottom bar's configuration toggle and the main
-settings page's left panel into resources/pictures/ (PNG, no third-party modules).
+"""Draws the pictures of the pairing page and of the bottom bar's configuration toggle into
+resources/pictures/ (PNG, no third-party modules).
 
 Run from anywhere: python3 resources/tools/draw_pages.py
 The PNG files are committed; run this again only when a picture changes. The bottom bar's
@@ -134,11 +134,6 @@ def pairing_frame():
     draw("peiduibeijingkuang.png", 1097, 513, corner_frame_shade(1097, 513), ss=1)
 
 
-def settings_frame():
-    # The left panel of the main settings page; the sub-page selector sits at (37, 47) on it.
-    draw("zhu_shezhikuang.png", 406, 515, corner_frame_shade(406, 515), ss=1)
-
-
 def list_toggles():
     w, h = 11, 12
     for state, colour in (("normal", MUTED), ("hoven", (170, 225, 230)), ("press", ACCENT)):
@@ -158,7 +153,6 @@ def main():
     mouse_underside(switch_on=True)
     press_three_buttons()
     pairing_frame()
-    settings_frame()
 
 
 if __name__ == "__main__":

@@ -38,3 +38,4 @@ public:
 private:
     GSMWidgetTips m_widget;
     QSignalSpy m_spy{&m_widget, &GSMWidgetTips::sigShowTips};
+};

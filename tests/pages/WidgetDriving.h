@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SpinBoxInput.h"
 #include "pages/controls/MySlider.h"
-#include "pages/controls/USpinBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,44 +12,11 @@
 // Drives the settings controls as a user does. The windows must be exposed for the pointer
 // moves to produce hover events.
 
-inline QLineEdit *lineEdit(USpinBox *box)
-{
-    return box->findChild<QLineEdit *>();
-}
-
-inline QPushButton *stepButton(USpinBox *box, const char *property)
-{
-    const auto buttons = box->findChildren<QPushButton *>();
-    for (QPushButton *button : buttons) {
-        if (button->property(property).toBool())
-            return button;
-    }
-    return nullptr;
-}
+using namespace SpinBoxInput;
 
 inline void clickStep(USpinBox *box, bool up)
 {
     QTest::mouseClick(stepButton(box, up ? "spinUpButton" : "spinDownButton"), Qt::LeftButton);
-}
-
-// Replaces the text as a user does: select all, then type.
-inline void typeText(USpinBox *box, const QString &text)
-{
-    QLineEdit *edit = lineEdit(box);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-// The pointer enters the line edit and then leaves it for the up button.
-inline void leaveLineEdit(USpinBox *box)
-{
-    QLineEdit *edit = lineEdit(box);
-    QTest::mouseMove(edit, edit->rect().center());
-    QPushButton *up = stepButton(box, "spinUpButton");
-    QTest::mouseMove(up, up->rect().center());
 }
 
 inline void commitText(USpinBox *box, const QString &text)

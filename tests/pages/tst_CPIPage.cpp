@@ -65,7 +65,7 @@ struct ShownPage
 
 } // namespace
 
-class tst_CPIPage : public QObject
+class TestCPIPage : public QObject
 {
     Q_OBJECT
 
@@ -91,7 +91,7 @@ private:
     QScopedPointer<AnalyticsProbe> m_analytics;
 };
 
-void tst_CPIPage::levelsAndRangesOfTheMouseType_data()
+void TestCPIPage::levelsAndRangesOfTheMouseType_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("levels");
@@ -110,7 +110,7 @@ void tst_CPIPage::levelsAndRangesOfTheMouseType_data()
     QTest::newRow("kestrel") << 17 << 5 << 200 << 5000 << false;
 }
 
-void tst_CPIPage::levelsAndRangesOfTheMouseType()
+void TestCPIPage::levelsAndRangesOfTheMouseType()
 {
     QFETCH(int, type);
     QFETCH(int, levels);
@@ -154,7 +154,7 @@ void tst_CPIPage::levelsAndRangesOfTheMouseType()
     QCOMPARE(flags(sent.at(0)), QList<int>(QVector<int>(levels, 1).toList()));
 }
 
-void tst_CPIPage::releasedDragSendsSnappedLevelsOnce_data()
+void TestCPIPage::releasedDragSendsSnappedLevelsOnce_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("x");     // release point on the 188-pixel slider
@@ -167,7 +167,7 @@ void tst_CPIPage::releasedDragSendsSnappedLevelsOnce_data()
     QTest::newRow("osprey, half a step rounds down") << 8 << 94 << 8000; // 8025
 }
 
-void tst_CPIPage::releasedDragSendsSnappedLevelsOnce()
+void TestCPIPage::releasedDragSendsSnappedLevelsOnce()
 {
     QFETCH(int, type);
     QFETCH(int, x);
@@ -197,7 +197,7 @@ void tst_CPIPage::releasedDragSendsSnappedLevelsOnce()
     QCOMPARE(AnalyticsProbe::item(events.at(1), "el"), QStringLiteral("改CPI__2_%1").arg(value));
 }
 
-void tst_CPIPage::committedSpinBoxValueIsSentOnTheGrid_data()
+void TestCPIPage::committedSpinBoxValueIsSentOnTheGrid_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("typed");
@@ -209,7 +209,7 @@ void tst_CPIPage::committedSpinBoxValueIsSentOnTheGrid_data()
     QTest::newRow("plover on the fine grid") << 2 << "1750" << 1750;
 }
 
-void tst_CPIPage::committedSpinBoxValueIsSentOnTheGrid()
+void TestCPIPage::committedSpinBoxValueIsSentOnTheGrid()
 {
     QFETCH(int, type);
     QFETCH(QString, typed);
@@ -226,7 +226,7 @@ void tst_CPIPage::committedSpinBoxValueIsSentOnTheGrid()
     QCOMPARE(slider(row)->value(), value);
 }
 
-void tst_CPIPage::lastEnabledLevelCannotBeSwitchedOff()
+void TestCPIPage::lastEnabledLevelCannotBeSwitchedOff()
 {
     ShownPage shown(10, 1000); // five levels
     const QList<CPIForm *> forms = rows(shown.page);
@@ -256,7 +256,7 @@ void tst_CPIPage::lastEnabledLevelCannotBeSwitchedOff()
     QVERIFY(slider(forms.at(1))->isEnabled());
 }
 
-void tst_CPIPage::deviceValuesAreShownNotSent()
+void TestCPIPage::deviceValuesAreShownNotSent()
 {
     ShownPage shown(5);
     QSignalSpy sent(&shown.page, &CPIPage::sig_ChangeCPIListValue);
@@ -279,5 +279,5 @@ void tst_CPIPage::deviceValuesAreShownNotSent()
     QCOMPARE(m_analytics->eventsSince(mark).size(), 0);
 }
 
-QTEST_MAIN(tst_CPIPage)
+QTEST_MAIN(TestCPIPage)
 #include "tst_CPIPage.moc"

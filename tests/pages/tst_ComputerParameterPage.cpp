@@ -41,7 +41,7 @@ int pointerSpeed()
 // The page as the program runs it: the pointer parameters go through the shell's controller to
 // the user's saved settings and to the desktop's settings tool (a stand-in on PATH records
 // what the desktop was told), both inside a temporary folder.
-class tst_ComputerParameterPage : public QObject
+class TestComputerParameterPage : public QObject
 {
     Q_OBJECT
 
@@ -221,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ComputerParameterPage)
+QTEST_MAIN(TestComputerParameterPage)
 #include "tst_ComputerParameterPage.moc"

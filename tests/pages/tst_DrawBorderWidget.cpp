@@ -66,7 +66,7 @@ QStringList filesIn(const QString &folder)
 
 } // namespace
 
-class tst_DrawBorderWidget : public QObject
+class TestDrawBorderWidget : public QObject
 {
     Q_OBJECT
 
@@ -243,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DrawBorderWidget)
+QTEST_MAIN(TestDrawBorderWidget)
 #include "tst_DrawBorderWidget.moc"

@@ -98,7 +98,7 @@ struct Editor
 
 } // namespace
 
-class tst_DrawDialog : public QObject
+class TestDrawDialog : public QObject
 {
     Q_OBJECT
 
@@ -415,5 +415,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DrawDialog)
+QTEST_MAIN(TestDrawDialog)
 #include "tst_DrawDialog.moc"

@@ -63,7 +63,7 @@ CPIForm *dpiRow(MainSettingWidget &page, int i)
 
 } // namespace
 
-class tst_MainSettingWidget : public QObject
+class TestMainSettingWidget : public QObject
 {
     Q_OBJECT
 
@@ -282,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MainSettingWidget)
+QTEST_MAIN(TestMainSettingWidget)
 #include "tst_MainSettingWidget.moc"

@@ -53,7 +53,7 @@ QList<int> sent(const QSignalSpy &spy)
 
 } // namespace
 
-class tst_OLEDChooseWidget : public QObject
+class TestOLEDChooseWidget : public QObject
 {
     Q_OBJECT
 
@@ -190,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_OLEDChooseWidget)
+QTEST_MAIN(TestOLEDChooseWidget)
 #include "tst_OLEDChooseWidget.moc"

@@ -54,7 +54,7 @@ QList<MouseKeyStateAndString> assignments()
 
 } // namespace
 
-class tst_ShowMouseWidget : public QObject
+class TestShowMouseWidget : public QObject
 {
     Q_OBJECT
 
@@ -228,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ShowMouseWidget)
+QTEST_MAIN(TestShowMouseWidget)
 #include "tst_ShowMouseWidget.moc"

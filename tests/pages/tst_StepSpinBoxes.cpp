@@ -1,4 +1,4 @@
-#include "WidgetDriving.h"
+#include "SpinBoxInput.h"
 #include "pages/controls/StepSpinBoxes.h"
 
 #include <QLineEdit>
@@ -30,9 +30,11 @@ std::unique_ptr<USpinBox> makeBox(Kind kind, int minimum, int maximum, int step)
 
 } // namespace
 
+using namespace SpinBoxInput;
+
 Q_DECLARE_METATYPE(Kind)
 
-class tst_StepSpinBoxes : public QObject
+class TestStepSpinBoxes : public QObject
 {
     Q_OBJECT
 
@@ -49,7 +51,7 @@ private slots:
     void stepButtons();
 };
 
-void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
+void TestStepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("minimum");
@@ -71,7 +73,7 @@ void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
     QTest::newRow("wheel lines") << Kind::ComputerParameter << 1 << 1000 << 1 << "1234" << 1000;
 }
 
-void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown()
+void TestStepSpinBoxes::committedTextIsClampedAndRoundedDown()
 {
     QFETCH(Kind, kind);
     QFETCH(int, minimum);
@@ -98,14 +100,14 @@ void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown()
     QCOMPARE(box->spinBoxValue(), committed);
 }
 
-void tst_StepSpinBoxes::sixthDigitIsRefused()
+void TestStepSpinBoxes::sixthDigitIsRefused()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     typeText(&box, "123456");
     QCOMPARE(lineEdit(&box)->text(), QStringLiteral("12345"));
 }
 
-void tst_StepSpinBoxes::emptyTextRestoresStoredValue_data()
+void TestStepSpinBoxes::emptyTextRestoresStoredValue_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("restored");
@@ -113,7 +115,7 @@ void tst_StepSpinBoxes::emptyTextRestoresStoredValue_data()
     QTest::newRow("stored value outside the range gives the minimum") << 9000 << 200;
 }
 
-void tst_StepSpinBoxes::emptyTextRestoresStoredValue()
+void TestStepSpinBoxes::emptyTextRestoresStoredValue()
 {
     QFETCH(int, stored);
     QFETCH(int, restored);
@@ -132,7 +134,7 @@ void tst_StepSpinBoxes::emptyTextRestoresStoredValue()
     QCOMPARE(lineEdit(&box)->text(), QString::number(restored));
 }
 
-void tst_StepSpinBoxes::unchangedTextReportsNothing()
+void TestStepSpinBoxes::unchangedTextReportsNothing()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -145,7 +147,7 @@ void tst_StepSpinBoxes::unchangedTextReportsNothing()
     QCOMPARE(values.count(), 0);
 }
 
-void tst_StepSpinBoxes::onlyLeavingWithThePointerCommits()
+void TestStepSpinBoxes::onlyLeavingWithThePointerCommits()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -166,7 +168,7 @@ void tst_StepSpinBoxes::onlyLeavingWithThePointerCommits()
     QCOMPARE(values.at(0).at(0).toInt(), 3000);
 }
 
-void tst_StepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
+void TestStepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -181,7 +183,7 @@ void tst_StepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
     QVERIFY(!box.isEnabled());
 }
 
-void tst_StepSpinBoxes::stepButtons_data()
+void TestStepSpinBoxes::stepButtons_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("minimum");
@@ -211,7 +213,7 @@ void tst_StepSpinBoxes::stepButtons_data()
     QTest::newRow("wheel lines down at 1") << Kind::ComputerParameter << 1 << 1000 << 1 << 1 << false << -1;
 }
 
-void tst_StepSpinBoxes::stepButtons()
+void TestStepSpinBoxes::stepButtons()
 {
     QFETCH(Kind, kind);
     QFETCH(int, minimum);
@@ -239,5 +241,5 @@ void tst_StepSpinBoxes::stepButtons()
     QCOMPARE(box->spinBoxValue(), result);
 }
 
-QTEST_MAIN(tst_StepSpinBoxes)
+QTEST_MAIN(TestStepSpinBoxes)
 #include "tst_StepSpinBoxes.moc"

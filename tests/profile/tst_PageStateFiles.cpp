@@ -9,7 +9,7 @@
 // The two small ini files of the application directory that remember a user's choice: the
 // OLED mode to bring back when the screen is switched on, and the wish not to hear about
 // newer software.
-class tst_PageStateFiles : public QObject
+class TestPageStateFiles : public QObject
 {
     Q_OBJECT
 
@@ -83,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PageStateFiles)
+QTEST_MAIN(TestPageStateFiles)
 #include "tst_PageStateFiles.moc"

@@ -56,6 +56,7 @@ QImage DrawBorderWidget::renderDeviceImage() const
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.fillRect(QRect(QPoint(0, 0), size), m_blackBackground ? Qt::black : Qt::white);
     const QColor pen = m_blackBackground ? Qt::white : Qt::black;
     painter.setPen(QPen(pen, 1));
@@ -71,6 +72,8 @@ QImage DrawBorderWidget::renderDeviceImage() const
     if (!m_textEditing && !m_lineEdit->text().isEmpty()) {
         QFont font = getBoldFont();
         font.setPixelSize(qMax(1, int(m_fontPixelSize / m_scale)));
+        // The screen has one bit a pixel: grey edges would show what the mouse cannot.
+        font.setStyleStrategy(QFont::NoAntialias);
         painter.setFont(font);
         const QPoint carrier = m_lineEditSaveFont->pos();
         painter.drawText(QRect(int(carrier.x() / m_scale), int(carrier.y() / m_scale), size.width(), size.height()),

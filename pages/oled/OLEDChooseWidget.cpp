@@ -35,16 +35,18 @@ OLEDChooseWidget::OLEDChooseWidget(QWidget *parent)
     m_fontSizeComboBox->setGeometry(112, 113, 130, 28);
     connect(m_fontSizeComboBox, &MyComboBox::sig_ComBoxValueChanged, this, &OLEDChooseWidget::fontSizeBeChoose);
 
-    setAbstractButtonText(ui->CPIRadioButton, tr("CPI显示"));
-    setAbstractButtonText(ui->APMRadioButton, tr("APM显示"));
-    setAbstractButtonText(ui->PictureRadioButton, tr("自定义文字/图像"));
-    setLabelText(ui->SizeLabel, tr("字体") + tr("大小"));
-
     ui->OLEDLabel->setStyleSheet(labelSheet);
     ui->SizeLabel->setStyleSheet(labelSheet);
     ui->OLEDCheckBox->setStyleSheet(screenSwitchSheet);
     for (QRadioButton *radio : {ui->CPIRadioButton, ui->APMRadioButton, ui->PictureRadioButton})
         radio->setStyleSheet(getRadioButtonStyleSheet());
+    // The texts are fitted to the widths in the fonts the sheets give them.
+    for (QWidget *widget : findChildren<QWidget *>())
+        widget->ensurePolished();
+    setAbstractButtonText(ui->CPIRadioButton, tr("CPI显示"));
+    setAbstractButtonText(ui->APMRadioButton, tr("APM显示"));
+    setAbstractButtonText(ui->PictureRadioButton, tr("自定义文字/图像"));
+    setLabelText(ui->SizeLabel, tr("字体") + tr("大小"));
 }
 
 OLEDChooseWidget::~OLEDChooseWidget()

@@ -80,6 +80,22 @@ void ComputerParameterPage::buildWheelLinesField()
 
 void ComputerParameterPage::setTextsAndStyles()
 {
+    // Styles and fonts first: the texts are fitted to the widths in the fonts they are drawn in.
+    const QString titleSheet = QStringLiteral("QLabel{font-family:Source Han Sans CN Regular;font-size:14px;}");
+    for (QLabel *title : {ui->ponitSpeedLabel, ui->TrolleySpeedLabel, ui->USBReportLabel})
+        title->setStyleSheet(getLabelStyleSheet() + titleSheet);
+    ui->SensorLabel->setStyleSheet(getDimLabelStyleSheet() + titleSheet);
+    ui->SlowLabel->setStyleSheet(getDarkLabelStyleSheet());
+    ui->FastLabel->setStyleSheet(getDarkLabelStyleSheet());
+    for (QRadioButton *radio : findChildren<QRadioButton *>()) {
+        QFont font = radio->font();
+        font.setPixelSize(13);
+        radio->setFont(font);
+        radio->setStyleSheet(getRadioButtonStyleSheet());
+    }
+    for (QWidget *widget : findChildren<QWidget *>())
+        widget->ensurePolished();
+
     setLabelText(ui->ponitSpeedLabel, tr("Windows指针速度设置"));
     setLabelText(ui->SensorLabel, tr("Sensor静默高度"));
     setLabelText(ui->TrolleySpeedLabel, tr("Windows滚轮速度设置"));
@@ -88,15 +104,6 @@ void ComputerParameterPage::setTextsAndStyles()
     setAbstractButtonText(ui->ScrollOneScreenRadioButton, tr("一次滚动一个屏幕"));
     ui->SlowLabel->setText(tr("慢"));
     ui->FastLabel->setText(tr("快"));
-
-    const QString titleSheet = getLabelStyleSheet()
-                               + QStringLiteral("QLabel{font-family:Source Han Sans CN Regular;font-size:14px;}");
-    for (QLabel *title : {ui->ponitSpeedLabel, ui->TrolleySpeedLabel, ui->USBReportLabel})
-        title->setStyleSheet(titleSheet);
-    ui->SensorLabel->setStyleSheet(getDimLabelStyleSheet()
-                                   + QStringLiteral("QLabel{font-family:Source Han Sans CN Regular;font-size:14px;}"));
-    ui->SlowLabel->setStyleSheet(getDarkLabelStyleSheet());
-    ui->FastLabel->setStyleSheet(getDarkLabelStyleSheet());
 }
 
 void ComputerParameterPage::setReportRateOnPage(int index)

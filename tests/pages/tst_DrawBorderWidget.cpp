@@ -101,7 +101,7 @@ private slots:
         canvas->setDrawing(true);
 
         dragThrough(canvas.get(), {QPoint(30, 30), QPoint(60, 30), QPoint(90, 30)});
-        const QString path = app.filePath("out/drawImage.BMP");
+        const QString path = app.filePath("drawImage.BMP");
         QVERIFY(canvas->saveDrawImage(path));
 
         const QByteArray file = readRaw(path);

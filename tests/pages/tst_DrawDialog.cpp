@@ -351,7 +351,7 @@ private slots:
             answer.stop();
             startFolder = fileDialog->directory().absolutePath();
             fileDialog->selectFile(picture);
-            fileDialog->accept();
+            QMetaObject::invokeMethod(fileDialog, "accept");
         });
         answer.start();
         QTest::mouseClick(button(dialog, "AddPictureButton"), Qt::LeftButton);
@@ -367,7 +367,7 @@ private slots:
         Editor editor(8, "1");
         QTest::mouseClick(button(editor.dialog, "DrawSaveButton"), Qt::LeftButton); // cancelled
         drawStroke(editor.dialog);
-        editor.chooser.answer = app.filePath("mine/picture.BMP");
+        editor.chooser.answer = app.filePath("picture.BMP");
         QTest::mouseClick(button(editor.dialog, "DrawSaveButton"), Qt::LeftButton);
 
         const QString proposed = m_home.filePath("Pictures/drawImage.BMP");

@@ -18,6 +18,7 @@
 #include "profile/stores/MouseConfigControl.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -99,6 +100,37 @@ private slots:
         QCOMPARE(page.findChild<QWidget *>("ParameterPage"), page.parameterPage());
         QCOMPARE(page.findChild<QWidget *>("OLEDChoosePage"), page.oledChoosePage());
         QCOMPARE(page.findChild<QWidget *>("OLEDDrawPage"), page.drawPage());
+        // The main window connects this one to its loading overlay.
+        QSignalSpy autoLoading(&page, &MainSettingWidget::sig_AutoLoadingForAWhile);
+        QVERIFY(autoLoading.isValid());
+    }
+
+    // Texts fitted to their widgets keep the whole text as tool tip; on every sub-page the
+    // form's texts show whole (the button labels of the mouse are the users' own texts).
+    void formTextsShowWhole()
+    {
+        AppDirFixture app;
+        MainSettingWidget page;
+        page.setMouseType(9);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QStringList cut;
+        for (const char *subPage : {"DPIButton", "ParameterButton", "OLEDButton"}) {
+            QTest::mouseClick(selectorButton(page, subPage), Qt::LeftButton);
+            const auto widgets = page.findChildren<QWidget *>();
+            for (QWidget *widget : widgets) {
+                if (!widget->isVisible() || qobject_cast<MyPushButton *>(widget))
+                    continue;
+                QString text;
+                if (auto *label = qobject_cast<QLabel *>(widget))
+                    text = label->text();
+                else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                    text = button->text();
+                if (text.contains(QChar(0x2026)) || (!widget->toolTip().isEmpty() && text != widget->toolTip()))
+                    cut << widget->objectName() + ": " + text;
+            }
+        }
+        QCOMPARE(cut, QStringList());
     }
 
     void selectorSwitchesBothSides()

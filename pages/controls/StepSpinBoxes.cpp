@@ -92,20 +92,6 @@ void TwoKindsStepUSpinBox::slot_DownButtonClicked()
         applyValue(gridValueBelow(value));
 }
 
-void TwoKindsStepUSpinBox::slot_LineEditEditFinished()
-{
-    qDebug() << "USpinBox::slot_LineEditEditFinished";
-    int value = spinBoxValue();
-    qDebug() << "USpinBox::recalculateValue()" << value;
-    if (value < m_minimum)
-        value = m_minimum;
-    else if (value > m_maximum)
-        value = m_maximum;
-    else
-        value = gridValueAtOrBelow(value);
-    applyValue(value);
-}
-
 OneKindStepOfComputerParameterUSpinBox::OneKindStepOfComputerParameterUSpinBox(QWidget *parent, int minimum,
                                                                                int maximum, int step)
     : USpinBox(parent)

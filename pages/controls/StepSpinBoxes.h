@@ -24,10 +24,11 @@ public:
 public slots:
     void slot_UpButtonClicked() override;
     void slot_DownButtonClicked() override;
-    void slot_LineEditEditFinished() override;
+
+protected:
+    int gridValueAtOrBelow(int value) const override;
 
 private:
-    int gridValueAtOrBelow(int value) const;
     int gridValueAbove(int value) const;
     int gridValueBelow(int value) const;
 };

@@ -1,9 +1,9 @@
 #include "pages/PagesMetaTypes.h"
 
-#include "profile/TransferModel.h"
 #include "pages/navigation/NavigationNumber.h"
 #include "platform/WinTypes.h"
 #include "profile/KeyEnums.h"
+#include "profile/TransferModel.h"
 
 #include <QList>
 #include <QMetaType>

@@ -210,8 +210,16 @@ private slots:
         QCOMPARE(litCount(stored), 1);
     }
 
-    void failedApplyKeepsTheStoredPictureAndSaysSo()
+    void failedSaveKeepsTheStoredPictureAndSaysSo_data()
     {
+        QTest::addColumn<QString>("buttonName");
+        QTest::newRow("应用") << "DrawOkButton";
+        QTest::newRow("分享") << "ShareButton";
+    }
+
+    void failedSaveKeepsTheStoredPictureAndSaysSo()
+    {
+        QFETCH(QString, buttonName);
         AppDirFixture app;
         const QString path = savedBmp(64, 48, qRgb(255, 255, 255), currentPicturePath(9, "5"));
         QVERIFY(!path.isEmpty());
@@ -220,14 +228,16 @@ private slots:
         drawStroke(editor.dialog);
         TipsSpy tips;
         QSignalSpy written(&editor.dialog, &DrawDialog::sig_SetImageOnMouse);
+        QSignalSpy shared(&editor.dialog, &DrawDialog::sig_ShareOLEDScreen);
         {
             ReadOnlyForTest readOnly(app.path(), QFileInfo(path).absolutePath(), 0555);
             if (!readOnly.permissionsApply())
                 QSKIP("cannot take write permission away here");
-            QTest::mouseClick(button(editor.dialog, "DrawOkButton"), Qt::LeftButton);
+            QTest::mouseClick(button(editor.dialog, buttonName.toLatin1().constData()), Qt::LeftButton);
         }
         // "0" would have deleted the stored picture and reset the mouse.
         QCOMPARE(written.count(), 0);
+        QCOMPARE(shared.count(), 0);
         QCOMPARE(readRaw(path), before);
         QCOMPARE(tips.shown(), QStringList{"文件保存失败/1/2000"});
     }

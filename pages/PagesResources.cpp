@@ -7,6 +7,8 @@ static void registerPagesResources()
 {
     Q_INIT_RESOURCE(pages);
     Q_INIT_RESOURCE(lighting);
+    Q_INIT_RESOURCE(mouse);
+    Q_INIT_RESOURCE(oled);
 }
 
 void initPagesResources()

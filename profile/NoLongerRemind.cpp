@@ -1,5 +1,6 @@
 #include "profile/NoLongerRemind.h"
 
+#include "profile/IniFile.h"
 #include "profile/PathHelpers.h"
 
 #include <QDebug>
@@ -24,9 +25,7 @@ bool isNoLongerRemind()
 
 void setNoLongerRemind()
 {
-    QSettings ini(noLongerRemindFilePath(), QSettings::IniFormat);
-    ini.setValue(kNotRemindKey, 1);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        qWarning() << "setNoLongerRemind: cannot write" << ini.fileName() << ini.status();
+    // Through IniFile: QSettings would report a truncated file as written.
+    if (!IniFile::setValue(noLongerRemindFilePath(), kNotRemindKey, 1))
+        qWarning() << "setNoLongerRemind: cannot write" << noLongerRemindFilePath();
 }

@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 const QRect dpiEdit(0, 0, 49, 21);
@@ -36,12 +38,50 @@ TwoKindsStepUSpinBox::TwoKindsStepUSpinBox(QWidget *parent, int minimum, int max
     m_lineEdit->setText(QString::number(minimum));
 }
 
+// The two-step box keeps to its grid (multiples of the low step below the threshold, of the
+// high step from it): the Corvo firmware has a code for each grid value only, and an
+// off-grid value would be written as a disabled level.
+int TwoKindsStepUSpinBox::gridValueAtOrBelow(int value) const
+{
+    int grid = value;
+    if (value >= m_threshold)
+        grid = std::max(m_threshold, m_highStep > 0 ? value - value % m_highStep : value);
+    else if (m_step > 0)
+        grid = value - value % m_step;
+    return std::max(grid, m_minimum);
+}
+
+int TwoKindsStepUSpinBox::gridValueAbove(int value) const
+{
+    int next = value + 1;
+    if (value < m_threshold) {
+        if (m_step > 0)
+            next = (value / m_step + 1) * m_step;
+        next = std::min(next, m_threshold);
+    } else if (m_highStep > 0) {
+        next = (value / m_highStep + 1) * m_highStep;
+    }
+    return std::min(next, m_maximum);
+}
+
+int TwoKindsStepUSpinBox::gridValueBelow(int value) const
+{
+    int previous = value - 1;
+    if (value > m_threshold) {
+        if (m_highStep > 0)
+            previous = std::max(m_threshold, (value - 1) / m_highStep * m_highStep);
+    } else if (m_step > 0) {
+        previous = (value - 1) / m_step * m_step;
+    }
+    return std::max(previous, m_minimum);
+}
+
 void TwoKindsStepUSpinBox::slot_UpButtonClicked()
 {
     qDebug() << "TwoKindsStepUSpinBox slot_UpButtonClicked";
     const int value = spinBoxValue();
     if (value < m_maximum)
-        applyValue(value + (value < m_threshold ? m_step : m_highStep));
+        applyValue(gridValueAbove(value));
 }
 
 void TwoKindsStepUSpinBox::slot_DownButtonClicked()
@@ -49,7 +89,7 @@ void TwoKindsStepUSpinBox::slot_DownButtonClicked()
     qDebug() << "TwoKindsStepUSpinBox slot_DownButtonClicked";
     const int value = spinBoxValue();
     if (value > m_minimum)
-        applyValue(value - (value > m_threshold ? m_highStep : m_step));
+        applyValue(gridValueBelow(value));
 }
 
 OneKindStepOfComputerParameterUSpinBox::OneKindStepOfComputerParameterUSpinBox(QWidget *parent, int minimum,

@@ -14,6 +14,7 @@ public:
 };
 
 // The low step below the threshold and the high step from it: DPI rows of two-step mice.
+// Steps and commits land on that grid only, also from a value shown off the grid.
 class TwoKindsStepUSpinBox : public USpinBox
 {
     Q_OBJECT
@@ -23,6 +24,13 @@ public:
 public slots:
     void slot_UpButtonClicked() override;
     void slot_DownButtonClicked() override;
+
+protected:
+    int gridValueAtOrBelow(int value) const override;
+
+private:
+    int gridValueAbove(int value) const;
+    int gridValueBelow(int value) const;
 };
 
 // The wheel scroll lines of the computer parameter page; a little wider than the DPI boxes.

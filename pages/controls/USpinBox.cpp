@@ -104,9 +104,14 @@ void USpinBox::slot_LineEditEditFinished()
         value = m_minimum;
     else if (value > m_maximum)
         value = m_maximum;
-    else if (m_step > 0 && value % m_step > 0)
-        value -= value % m_step;
+    else
+        value = gridValueAtOrBelow(value);
     applyValue(value);
+}
+
+int USpinBox::gridValueAtOrBelow(int value) const
+{
+    return m_step > 0 ? value - value % m_step : value;
 }
 
 bool USpinBox::eventFilter(QObject *object, QEvent *event)

@@ -34,6 +34,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
+    // The grid value a committed text in the range rounds down to.
+    virtual int gridValueAtOrBelow(int value) const;
     void placeParts(const QRect &edit, const QRect &up, const QRect &down);
 
     QLineEdit *m_lineEdit;

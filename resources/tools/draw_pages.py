@@ -10,8 +10,8 @@ import math
 import os
 
 from draw_pictures import mouse_outline
-from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, WARN, cover, inside_polygon, mix, over, render,
-                     rgb, sd_round_rect, sd_segment, write_float_png)
+from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, WARN, corner_frame_shade, cover, inside_polygon, over,
+                     render, rgb, sd_round_rect, sd_segment, write_float_png)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
@@ -131,21 +131,7 @@ def press_three_buttons():
 
 
 def pairing_frame():
-    w, h = 1097, 513
-
-    def shade(x, y):
-        frame = sd_round_rect(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 12)
-        c = mix(rgb(PANEL), rgb(DEEP), y / h)
-        c = c[:3] + (0.75 * cover(frame),)
-        c = over(rgb(ACCENT, 0.3 * cover(abs(frame + 1) - 0.6)), c)
-        # Bright corner ticks.
-        for sx, sy in ((14, 14), (w - 14, 14), (14, h - 14), (w - 14, h - 14)):
-            dx, dy = (1 if sx < w / 2 else -1), (1 if sy < h / 2 else -1)
-            tick = min(sd_segment(x, y, sx, sy, sx + 24 * dx, sy), sd_segment(x, y, sx, sy, sx, sy + 24 * dy)) - 1.2
-            c = over(rgb(ACCENT, cover(tick)), c)
-        return c
-
-    draw("peiduibeijingkuang.png", w, h, shade, ss=1)
+    draw("peiduibeijingkuang.png", 1097, 513, corner_frame_shade(1097, 513), ss=1)
 
 
 def list_toggles():

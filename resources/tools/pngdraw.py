@@ -114,3 +114,20 @@ def render(w, h, shade, ss=3):
             row.append((acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], a) if acc[3] > 0 else (0, 0, 0, 0))
         rows.append(row)
     return rows
+
+
+def corner_frame_shade(w, h):
+    """A see-through dark panel of w x h with a faint accent rim and bright corner ticks: the
+    frame the pages lay their content on."""
+    def shade(x, y):
+        frame = sd_round_rect(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 12)
+        c = mix(rgb(PANEL), rgb(DEEP), y / h)
+        c = c[:3] + (0.75 * cover(frame),)
+        c = over(rgb(ACCENT, 0.3 * cover(abs(frame + 1) - 0.6)), c)
+        for sx, sy in ((14, 14), (w - 14, 14), (14, h - 14), (w - 14, h - 14)):
+            dx, dy = (1 if sx < w / 2 else -1), (1 if sy < h / 2 else -1)
+            tick = min(sd_segment(x, y, sx, sy, sx + 24 * dx, sy), sd_segment(x, y, sx, sy, sx, sy + 24 * dy)) - 1.2
+            c = over(rgb(ACCENT, cover(tick)), c)
+        return c
+
+    return shade

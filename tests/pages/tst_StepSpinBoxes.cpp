@@ -65,8 +65,11 @@ void TestStepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
     QTest::newRow("on the grid") << Kind::OneStep << 200 << 5000 << 100 << "1300" << 1300;
     QTest::newRow("colour 0: the range decides, not the validator") << Kind::OneStep << 0 << 255 << 1 << "0" << 0;
     QTest::newRow("colour 255") << Kind::OneStep << 0 << 255 << 1 << "255" << 255;
-    QTest::newRow("two steps: multiple of the low step kept") << Kind::TwoSteps << 0 << 0 << 0 << "2500" << 2500;
-    QTest::newRow("two steps: rounds down to the low step") << Kind::TwoSteps << 0 << 0 << 0 << "3999" << 3750;
+    // Above the threshold only multiples of the high step exist on the device.
+    QTest::newRow("two steps: off the grid above the threshold") << Kind::TwoSteps << 0 << 0 << 0 << "2500" << 2000;
+    QTest::newRow("two steps: rounds down to the high step") << Kind::TwoSteps << 0 << 0 << 0 << "3999" << 3000;
+    QTest::newRow("two steps: rounds down to the low step") << Kind::TwoSteps << 0 << 0 << 0 << "1999" << 1750;
+    QTest::newRow("two steps: on the grid") << Kind::TwoSteps << 0 << 0 << 0 << "3000" << 3000;
     QTest::newRow("wheel lines") << Kind::ComputerParameter << 1 << 1000 << 1 << "1234" << 1000;
 }
 
@@ -200,7 +203,10 @@ void TestStepSpinBoxes::stepButtons_data()
     QTest::newRow("two steps: up from the threshold") << Kind::TwoSteps << 0 << 0 << 0 << 2000 << true << 3000;
     QTest::newRow("two steps: down above the threshold") << Kind::TwoSteps << 0 << 0 << 0 << 3000 << false << 2000;
     QTest::newRow("two steps: down from the threshold") << Kind::TwoSteps << 0 << 0 << 0 << 2000 << false << 1750;
-    QTest::newRow("two steps: up from 2500") << Kind::TwoSteps << 0 << 0 << 0 << 2500 << true << 3500;
+    // A value shown off the grid (as the device may report it) steps onto the grid.
+    QTest::newRow("two steps: up from 2500") << Kind::TwoSteps << 0 << 0 << 0 << 2500 << true << 3000;
+    QTest::newRow("two steps: down from 2500") << Kind::TwoSteps << 0 << 0 << 0 << 2500 << false << 2000;
+    QTest::newRow("two steps: up from 1900") << Kind::TwoSteps << 0 << 0 << 0 << 1900 << true << 2000;
     QTest::newRow("two steps: up stops at the maximum") << Kind::TwoSteps << 0 << 0 << 0 << 3500 << true << 4000;
     QTest::newRow("two steps: down at the minimum") << Kind::TwoSteps << 0 << 0 << 0 << 250 << false << -1;
     QTest::newRow("wheel lines up") << Kind::ComputerParameter << 1 << 1000 << 1 << 3 << true << 4;

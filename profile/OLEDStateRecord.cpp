@@ -1,0 +1,29 @@
+#include "profile/OLEDStateRecord.h"
+
+#include "profile/IniFile.h"
+#include "profile/PathHelpers.h"
+
+#include <QDebug>
+#include <QSettings>
+
+namespace {
+const QString kOLEDStateKey = QStringLiteral("OLEDState");
+
+QString oledStateFilePath()
+{
+    return getAppDirPath() + QStringLiteral("/OLEDStateRecord.ini");
+}
+} // namespace
+
+int readOLEDState()
+{
+    const QSettings ini(oledStateFilePath(), QSettings::IniFormat);
+    const int state = ini.value(kOLEDStateKey).toInt();
+    return state == 2 || state == 3 ? state : 1;
+}
+
+void writeOLEDState(int state)
+{
+    if (!IniFile::setValue(oledStateFilePath(), kOLEDStateKey, state))
+        qWarning() << "writeOLEDState: cannot write" << oledStateFilePath();
+}

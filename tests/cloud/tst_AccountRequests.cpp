@@ -1,12 +1,119 @@
 #include "cloud/FileDownloader.h"
+#include "cloud/GetDownLoadFilePath.h"
 #include "cloud/LastVersion.h"
+#include "cloud/LoginAccount.h"
+#include "cloud/PasswordRequests.h"
+#include "cloud/RegisterAccount.h"
+#include "cloud/SaveConfigInfo.h"
+#include "cloud/UploadFile.h"
+#include "cloud/archive/SafeArchive.h"
+#include "common/FileTestSupport.h"
 #include "common/ServiceTestCase.h"
+#include "platform/TokenProtection.h"
 #include "profile/OperateToken.h"
+#include "profile/SystemIniPath.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 using Reply = TestHttpServer::Reply;
+
+namespace {
+
+enum Kind { Login, Register, UpdatePassword, FindPassword, Validate, NewPass, SaveLocal, SaveMacro, PathModel, PathMacro };
+
+struct Sent {
+    std::unique_ptr<TKAccountManage> request;
+    const char *signal;
+    int msgIndex; // where the message text sits among the signal's arguments
+};
+
+// Makes the request object of a kind and sends it with fixed arguments.
+Sent send(Kind kind)
+{
+    switch (kind) {
+    case Login: {
+        auto r = std::make_unique<LoginAccount>();
+        r->TkPostLoginJson("me@example.com", "secretPw1");
+        return {std::move(r), SIGNAL(sigLoginRet(int, QString)), 1};
+    }
+    case Register: {
+        auto r = std::make_unique<RegisterAccount>();
+        r->TkPostRegisiterJson("小明", "me@example.com", "secretPw1", "secretPw1");
+        return {std::move(r), SIGNAL(sigRegisterRet(int, QString)), 1};
+    }
+    case UpdatePassword: {
+        auto r = std::make_unique<UpdatePasswdAccount>();
+        r->TkUpdatePasswdJson("me@example.com", "oldPw123", "newPw456");
+        return {std::move(r), SIGNAL(sigUpdatePwdRet(int, QString)), 1};
+    }
+    case FindPassword: {
+        auto r = std::make_unique<FindPasswd>();
+        r->TkFindPasswdJson("me@example.com");
+        return {std::move(r), SIGNAL(sigFindPwdRet(int, QString)), 1};
+    }
+    case Validate: {
+        auto r = std::make_unique<ValidatePassword>();
+        r->TkValidatePasswordJson("me@example.com", "123456");
+        return {std::move(r), SIGNAL(sigValidateCodeRet(int, QString)), 1};
+    }
+    case NewPass: {
+        auto r = std::make_unique<NewPassword>();
+        r->TkNewPasswordJson("me@example.com", "123456", "newPw456");
+        return {std::move(r), SIGNAL(sigAlterPwdRet(int, QString)), 1};
+    }
+    case SaveLocal:
+    case SaveMacro: {
+        auto r = std::make_unique<SaveConfigInfo>();
+        r->TkSaveConfigInfoJson("http://h/f.zip", kind == SaveLocal ? "falcon" : "",
+                                kind == SaveLocal ? "LocalConfig" : "MacroConfig");
+        return {std::move(r), SIGNAL(sigSaveConfRet(int, QString)), 1};
+    }
+    case PathModel:
+    case PathMacro: {
+        auto r = std::make_unique<GetDownLoadFilePath>();
+        r->TkDownLoadFilePathJson(kind == PathModel ? "falcon" : "");
+        return {std::move(r), SIGNAL(sig_DownLoadFilePathRet(int, QString, QString, QString)), 2};
+    }
+    }
+    return {nullptr, nullptr, 0};
+}
+
+// Collects every log line while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
+            s_lines.append(msg);
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    bool mentions(const QString &text) const
+    {
+        for (const QString &line : qAsConst(s_lines)) {
+            if (line.contains(text))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+QStringList LogCapture::s_lines;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class tst_AccountRequests : public ServiceTestCase
 {
@@ -23,6 +130,266 @@ private slots:
             QCOMPARE(TKAccountManage::getRequestPath(i), expected[i]);
         QCOMPARE(TKAccountManage::getRequestPath(12), QString());
         QCOMPARE(TKAccountManage::getRequestPath(-1), QString());
+    }
+
+    void jsonRequestsAsSeen_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("login") << Login << QByteArray("/v1/user/login")
+                               << QByteArray("{\"email\":\"me@example.com\",\"password\":\"secretPw1\"}");
+        QTest::newRow("register") << Register << QByteArray("/v1/user/register")
+                                  << QByteArray("{\"email\":\"me@example.com\",\"nickname\":\"小明\",\"password\":\"secretPw1\",\"rePassword\":\"secretPw1\"}");
+        QTest::newRow("change password") << UpdatePassword << QByteArray("/v1/user/updatePassword")
+                                         << QByteArray("{\"email\":\"me@example.com\",\"password\":\"oldPw123\",\"rePassword\":\"newPw456\"}");
+        QTest::newRow("send code") << FindPassword << QByteArray("/v1/user/findPassword")
+                                   << QByteArray("{\"email\":\"me@example.com\"}");
+        QTest::newRow("check code") << Validate << QByteArray("/v1/user/validatePassword")
+                                    << QByteArray("{\"captcha\":\"123456\",\"email\":\"me@example.com\"}");
+        QTest::newRow("new password") << NewPass << QByteArray("/v1/user/newPassword")
+                                      << QByteArray("{\"captcha\":\"123456\",\"email\":\"me@example.com\",\"password\":\"newPw456\"}");
+        QTest::newRow("save configuration archive") << SaveLocal << QByteArray("/v1/driver/config2/save")
+                                                    << QByteArray("{\"configContent\":\"\",\"configType\":\"falcon\",\"filePath\":\"http://h/f.zip\"}");
+        QTest::newRow("save macro archive") << SaveMacro << QByteArray("/v1/driver/macro/config/save")
+                                            << QByteArray("{\"configContent\":\"\",\"configType\":\"\",\"filePath\":\"http://h/f.zip\"}");
+        QTest::newRow("configuration archive path") << PathModel << QByteArray("/v1/driver/config2/get")
+                                                    << QByteArray("{\"configType\":\"falcon\"}");
+        QTest::newRow("macro archive path") << PathMacro << QByteArray("/v1/driver/macro/config/get") << QByteArray("{}");
+    }
+
+    void jsonRequestsAsSeen()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        OperateToken().SetToken("tok-abcdefghijk");
+        // A login's text is the nickname.
+        Reply ok = Reply::json("{\"code\":0,\"msg\":\"ok\",\"data\":{\"nickname\":\"ok\"}}");
+        ok.headers.append({QByteArray("Authorization"), QByteArray("tok-abcdefghijk")}); // a login stores only with a token
+        m_fx->server().enqueueReply(ok);
+        Sent sent = send(kind);
+        QSignalSpy spy(sent.request.get(), sent.signal);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), 0);
+        QCOMPARE(spy[0][sent.msgIndex].toString(), QString("ok"));
+        QCOMPARE(m_fx->server().requestCount(), 1);
+        const auto seen = m_fx->server().lastRequest();
+        QCOMPARE(seen.method, QByteArray("POST"));
+        QCOMPARE(seen.path, path);
+        QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(seen.header("Authorization"), QByteArray("tok-abcdefghijk"));
+        QCOMPARE(seen.body, body);
+    }
+
+    void unknownArchiveTypeSendsNothing()
+    {
+        m_fx->server().setReply("/v1/driver/config2/save", Reply::json("{\"code\":0,\"msg\":\"ok\"}"));
+        SaveConfigInfo request;
+        QSignalSpy spy(&request, &SaveConfigInfo::sigSaveConfRet);
+        request.TkSaveConfigInfoJson("http://h/f.zip", "falcon", "OtherConfig");
+        request.TkSaveConfigInfoJson("http://h/f.zip", "falcon", "LocalConfig");
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(m_fx->server().requestCount(), 1);
+    }
+
+    void repliesReadAsTheFamilyReadsThem_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("msg");
+        const QString network = "Network Error, please try again later";
+        const QString server = "Server error, please try again later";
+        QTest::newRow("login refused") << Login << QByteArray("{\"code\":10003,\"msg\":\"邮箱或密码错误\"}") << 200 << false
+                                       << 10003 << "邮箱或密码错误";
+        QTest::newRow("login without code") << Login << QByteArray("{\"msg\":\"m\"}") << 200 << false << 10 << "m";
+        QTest::newRow("login array") << Login << QByteArray("[]") << 200 << false << 10 << "";
+        QTest::newRow("register, connection reset") << Register << QByteArray() << 200 << true << -1 << "Network Error";
+        QTest::newRow("register, 500") << Register << QByteArray("{\"code\":0}") << 500 << false << -1 << "Network Error";
+        QTest::newRow("send code, 404") << FindPassword << QByteArray() << 404 << false << -1 << network;
+        QTest::newRow("check code, not json") << Validate << QByteArray("<html>") << 200 << false << -1 << server;
+        QTest::newRow("code as text") << NewPass << QByteArray("{\"code\":\"0\",\"msg\":\"ok\"}") << 200 << false << -1 << server;
+        QTest::newRow("fractional code") << NewPass << QByteArray("{\"code\":0.5,\"msg\":\"ok\"}") << 200 << false << -1 << server;
+        QTest::newRow("msg not text") << UpdatePassword << QByteArray("{\"code\":10012,\"msg\":7}") << 200 << false << 10012 << "";
+        QTest::newRow("save without code") << SaveLocal << QByteArray("{\"msg\":\"m\"}") << 200 << false << 0 << "m";
+        QTest::newRow("path array") << PathMacro << QByteArray("[]") << 200 << false << 0 << "";
+    }
+
+    void repliesReadAsTheFamilyReadsThem()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, reset);
+        QFETCH(int, code);
+        QFETCH(QString, msg);
+        // Set per path, not queued: Qt sends a request again once after a reset connection.
+        const Reply reply = reset ? Reply::reset() : Reply::json(body, status);
+        for (const char *path : {"/v1/user/login", "/v1/user/register", "/v1/user/updatePassword", "/v1/user/findPassword",
+                                 "/v1/user/validatePassword", "/v1/user/newPassword", "/v1/driver/config2/save",
+                                 "/v1/driver/macro/config/get"})
+            m_fx->server().setReply(path, reply);
+        Sent sent = send(kind);
+        QSignalSpy spy(sent.request.get(), sent.signal);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), code);
+        QCOMPARE(spy[0][sent.msgIndex].toString(), msg);
+    }
+
+    void archivePathRepliesCarryTypeAndPath_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QVariantList>("signal");
+        QTest::newRow("stored macro archive")
+            << QByteArray("{\"code\":0,\"msg\":\"m\",\"configType\":\"macro\",\"data\":{\"filePath\":\"http://h/a.zip\"}}")
+            << QVariantList({0, "macro", "m", "http://h/a.zip"});
+        QTest::newRow("refusal keeps the type")
+            << QByteArray("{\"code\":10011,\"msg\":\"登录超时\",\"configType\":\"falcon\"}")
+            << QVariantList({10011, "falcon", "登录超时", ""});
+        QTest::newRow("wrong types read as empty")
+            << QByteArray("{\"code\":0,\"configType\":5,\"data\":\"http://h/a.zip\"}") << QVariantList({0, "", "", ""});
+        QTest::newRow("no data") << QByteArray("{\"code\":0,\"msg\":\"m\"}") << QVariantList({0, "", "m", ""});
+    }
+
+    void archivePathRepliesCarryTypeAndPath()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QVariantList, signal);
+        m_fx->server().enqueueReply(Reply::json(body));
+        GetDownLoadFilePath request;
+        QSignalSpy spy(&request, &GetDownLoadFilePath::sig_DownLoadFilePathRet);
+        request.TkDownLoadFilePathJson("");
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0], signal);
+    }
+
+    void loginStoresOnlyAcceptedLogins_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("msg");
+        QTest::addColumn<bool>("stored");
+        const QByteArray accepted = "{\"code\":0,\"msg\":\"成功\",\"data\":{\"nickname\":\"小明同学\"}}";
+        QTest::newRow("accepted") << accepted << QByteArray("Authorization") << 0 << "小明同学" << true;
+        QTest::newRow("header in lower case") << accepted << QByteArray("authorization") << 0 << "小明同学" << true;
+        QTest::newRow("refusal carrying a token") << QByteArray("{\"code\":10003,\"msg\":\"邮箱或密码错误\"}")
+                                                  << QByteArray("Authorization") << 10003 << "邮箱或密码错误" << false;
+        QTest::newRow("not json carrying a token") << QByteArray("<html>") << QByteArray("Authorization") << -1
+                                                   << "Server error, please try again later" << false;
+        QTest::newRow("accepted without a token") << accepted << QByteArray() << -1
+                                                  << "Server error, please try again later" << false;
+    }
+
+    void loginStoresOnlyAcceptedLogins()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, header);
+        QFETCH(int, code);
+        QFETCH(QString, msg);
+        QFETCH(bool, stored);
+        {
+            OperateToken before;
+            before.SetToken("tok-previous-login");
+            before.SetEmail("earlier@example.com");
+            before.SetNickName("earlier");
+        }
+        Reply reply = Reply::json(body);
+        if (!header.isEmpty())
+            reply.headers.append({header, "tok-fresh-0123456789"});
+        m_fx->server().enqueueReply(reply);
+
+        LogCapture log;
+        LoginAccount login;
+        QSignalSpy spy(&login, &LoginAccount::sigLoginRet);
+        login.TkPostLoginJson("me@example.com", "secretPw1");
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0], QVariantList({code, msg}));
+
+        OperateToken after;
+        QCOMPARE(after.GetToken(), QString(stored ? "tok-fresh-0123456789" : "tok-previous-login"));
+        QCOMPARE(after.GetEmail(), QString(stored ? "me@example.com" : "earlier@example.com"));
+        QCOMPARE(after.GetNickName(), QString(stored ? "小明同学" : "earlier"));
+        QSettings(systemIniPath(), QSettings::IniFormat).sync();
+        const QByteArray onDisk = readRaw(systemIniPath());
+        QVERIFY(!onDisk.contains("tok-fresh-0123456789"));
+        QVERIFY(!onDisk.contains("tok-previous-login"));
+        QVERIFY(!log.mentions("tok-fresh-0123456789"));
+        QVERIFY(!log.mentions("secretPw1"));
+        QVERIFY(!log.mentions("me@example.com"));
+    }
+
+    void uploadSendsTheZippedFolder_data()
+    {
+        QTest::addColumn<bool>("macro");
+        QTest::addColumn<QByteArray>("fileName");
+        QTest::newRow("macro folder") << true << QByteArray("MacroFiles.zip");
+        QTest::newRow("model folder") << false << QByteArray("LocalFile.zip");
+    }
+
+    void uploadSendsTheZippedFolder()
+    {
+        QFETCH(bool, macro);
+        QFETCH(QByteArray, fileName);
+        OperateToken().SetToken("tok-upload-123456");
+        const QString folder = m_fx->appDir().filePath("ConfigFiles/MacroFiles");
+        QVERIFY(writeRaw(folder + "/默认文件夹/宏1.json", "{\"Name\":\"宏1\"}"));
+        m_fx->server().enqueueReply(Reply::json("{\"code\":0,\"msg\":\"成功\",\"data\":{\"filePath\":\"http://h/u.zip\"}}"));
+
+        UploadFile upload;
+        QSignalSpy spy(&upload, &UploadFile::sigUploadFileRet);
+        upload.uploadFolderAsZip(folder, macro);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0], QVariantList({0, "成功", "http://h/u.zip"}));
+
+        const auto seen = m_fx->server().lastRequest();
+        QCOMPARE(seen.path, QByteArray("/v1/file/upload"));
+        QVERIFY(!seen.hasHeader("Authorization"));
+        QCOMPARE(seen.parts.size(), 1);
+        QCOMPARE(seen.parts[0].name, QByteArray("file"));
+        QCOMPARE(seen.parts[0].fileName, fileName);
+        QCOMPARE(seen.parts[0].header("Authorization"), QByteArray("tok-upload-123456"));
+        // The archive stays beside its folder and is what went out.
+        QCOMPARE(seen.parts[0].body, readRaw(folder + ".zip"));
+        QVERIFY(!SafeArchive::extractInto(folder + ".zip", m_fx->appDir().filePath("check")).isEmpty());
+        QCOMPARE(readRaw(m_fx->appDir().filePath("check/默认文件夹/宏1.json")), QByteArray("{\"Name\":\"宏1\"}"));
+    }
+
+    void secondUploadWhileOneIsInFlightIsRefused()
+    {
+        const QString folder = m_fx->appDir().filePath("ConfigFiles/MacroFiles");
+        QVERIFY(writeRaw(folder + "/a.json", "{}"));
+        Reply first = Reply::json("{\"code\":0,\"msg\":\"first\",\"data\":{\"filePath\":\"http://h/1.zip\"}}");
+        m_fx->server().enqueueReply(first);
+        m_fx->server().enqueueReply(Reply::json("{\"code\":0,\"msg\":\"third\",\"data\":{\"filePath\":\"http://h/3.zip\"}}"));
+        UploadFile upload;
+        QSignalSpy spy(&upload, &UploadFile::sigUploadFileRet);
+        upload.uploadFolderAsZip(folder, true);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("UploadFile: an upload is in flight, refused.*"));
+        upload.uploadFolderAsZip(folder, false);
+        QTRY_COMPARE(spy.count(), 1);
+        upload.uploadFolderAsZip(folder, false);
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(spy[1][1].toString(), QString("third"));
+        QCOMPARE(m_fx->server().requestCount(), 2);
+        QCOMPARE(m_fx->server().requests()[1].parts[0].fileName, QByteArray("LocalFile.zip"));
+    }
+
+    void failedZipSendsNothingAndSaysNothing()
+    {
+        m_fx->server().setReply("/v1/file/upload", Reply::json("{\"code\":0,\"msg\":\"ok\",\"data\":{\"filePath\":\"http://h/u.zip\"}}"));
+        const QString folder = m_fx->appDir().filePath("ConfigFiles/MacroFiles");
+        UploadFile upload;
+        QSignalSpy spy(&upload, &UploadFile::sigUploadFileRet);
+        QTest::ignoreMessage(QtDebugMsg, "compressDir file failed");
+        upload.uploadFolderAsZip(folder, true); // no such folder yet
+        QVERIFY(writeRaw(folder + "/a.json", "{}"));
+        upload.uploadFolderAsZip(folder, true);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(m_fx->server().requestCount(), 1);
     }
 
     void versionRequestsAsSeen_data()

@@ -7,6 +7,7 @@
 #include "cloud/SaveConfigInfo.h"
 #include "cloud/UploadFile.h"
 #include "cloud/archive/SafeArchive.h"
+#include "common/CloudServiceState.h"
 #include "common/FileTestSupport.h"
 #include "common/ServiceTestCase.h"
 #include "platform/TokenProtection.h"
@@ -390,6 +391,93 @@ private slots:
         upload.uploadFolderAsZip(folder, true);
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(m_fx->server().requestCount(), 1);
+    }
+
+    // The whole account life against the service's state: register, log in, reset the
+    // password by e-mailed code, log in with the new one.
+    void accountLifeAgainstTheService()
+    {
+        CloudServiceState service(m_fx->server());
+        RegisterAccount reg;
+        QSignalSpy registered(&reg, &RegisterAccount::sigRegisterRet);
+        reg.TkPostRegisiterJson("小明", "me@example.com", "firstPw1", "firstPw1");
+        QTRY_COMPARE(registered.count(), 1);
+        QCOMPARE(registered[0][0].toInt(), 0);
+        reg.TkPostRegisiterJson("小明", "me@example.com", "firstPw1", "firstPw1");
+        QTRY_COMPARE(registered.count(), 2);
+        QCOMPARE(registered[1][0].toInt(), 10006);
+
+        FindPasswd find;
+        QSignalSpy sent(&find, &FindPasswd::sigFindPwdRet);
+        find.TkFindPasswdJson("me@example.com");
+        QTRY_COMPARE(sent.count(), 1);
+        QCOMPARE(sent[0][0].toInt(), 0);
+        const QString captcha = service.lastCaptcha("me@example.com");
+        ValidatePassword validate;
+        QSignalSpy checked(&validate, &ValidatePassword::sigValidateCodeRet);
+        validate.TkValidatePasswordJson("me@example.com", "000000");
+        validate.TkValidatePasswordJson("me@example.com", captcha);
+        QTRY_COMPARE(checked.count(), 2);
+        QCOMPARE(QSet<int>({checked[0][0].toInt(), checked[1][0].toInt()}), QSet<int>({10017, 0}));
+        NewPassword renew;
+        QSignalSpy renewed(&renew, &NewPassword::sigAlterPwdRet);
+        renew.TkNewPasswordJson("me@example.com", captcha, "secondPw2");
+        QTRY_COMPARE(renewed.count(), 1);
+        QCOMPARE(renewed[0][0].toInt(), 0);
+
+        LoginAccount login;
+        QSignalSpy loggedIn(&login, &LoginAccount::sigLoginRet);
+        login.TkPostLoginJson("me@example.com", "firstPw1");
+        QTRY_COMPARE(loggedIn.count(), 1);
+        QCOMPARE(loggedIn[0], QVariantList({10003, "邮箱或密码错误"}));
+        login.TkPostLoginJson("me@example.com", "secondPw2");
+        QTRY_COMPARE(loggedIn.count(), 2);
+        QCOMPARE(loggedIn[1], QVariantList({0, "小明"}));
+        QVERIFY(OperateToken().GetToken().startsWith("tok-"));
+    }
+
+    // Upload, register, ask where it lies and fetch it back, with the token of a login.
+    void archiveRoundTripAgainstTheService()
+    {
+        CloudServiceState service(m_fx->server());
+        service.addAccount("me@example.com", "secretPw1", "me");
+        OperateToken().SetToken(service.issueToken("me@example.com"));
+        const QString folder = m_fx->appDir().filePath("ConfigFiles/MacroFiles");
+        QVERIFY(writeRaw(folder + "/默认文件夹/宏1.json", "{}"));
+
+        UploadFile upload;
+        QSignalSpy uploaded(&upload, &UploadFile::sigUploadFileRet);
+        upload.uploadFolderAsZip(folder, true);
+        QTRY_COMPARE(uploaded.count(), 1);
+        const QString url = uploaded[0][2].toString();
+        QVERIFY(url.startsWith(m_fx->server().baseUrl() + "/files/"));
+
+        SaveConfigInfo save;
+        QSignalSpy saved(&save, &SaveConfigInfo::sigSaveConfRet);
+        save.TkSaveConfigInfoJson(url, "", "MacroConfig");
+        QTRY_COMPARE(saved.count(), 1);
+        QCOMPARE(saved[0][0].toInt(), 0);
+
+        GetDownLoadFilePath where;
+        QSignalSpy found(&where, &GetDownLoadFilePath::sig_DownLoadFilePathRet);
+        where.TkDownLoadFilePathJson("");
+        where.TkDownLoadFilePathJson("falcon");
+        QTRY_COMPARE(found.count(), 2);
+        QVariantList macro = found[0][1].toString() == "macro" ? found[0] : found[1];
+        QVariantList model = found[0][1].toString() == "macro" ? found[1] : found[0];
+        QCOMPARE(macro, QVariantList({0, "macro", "成功", url}));
+        QCOMPARE(model, QVariantList({0, "falcon", "成功", ""}));
+
+        FileDownloader downloader;
+        QSignalSpy fetched(&downloader, &FileDownloader::downloaded);
+        downloader.startDownload(url);
+        QTRY_COMPARE(fetched.count(), 1);
+        QCOMPARE(downloader.getDownloadedData(), readRaw(folder + ".zip"));
+
+        service.expireTokens();
+        save.TkSaveConfigInfoJson(url, "", "MacroConfig");
+        QTRY_COMPARE(saved.count(), 2);
+        QCOMPARE(saved[1][0].toInt(), 10011);
     }
 
     void versionRequestsAsSeen_data()

@@ -253,6 +253,9 @@ TestHttpServer::Reply TestHttpServer::replyFor(const Request &request)
     const auto byPath = m_byPath.constFind(request.path);
     if (byPath != m_byPath.constEnd())
         return *byPath;
+    Reply handled;
+    if (m_handler && m_handler(request, handled))
+        return handled;
     const auto file = m_files.constFind(request.path);
     if (file != m_files.constEnd() && (request.method == "GET" || request.method == "HEAD"))
         return Reply::raw(200, file->first, file->second);

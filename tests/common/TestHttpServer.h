@@ -11,6 +11,8 @@
 #include <QUrlQuery>
 #include <QVector>
 
+#include <functional>
+
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 (random port) standing in for the cloud service and
@@ -18,8 +20,9 @@ class QTcpSocket;
 // from replies the test scripts:
 //   1. replies queued with enqueueReply(), oldest first, whatever the path;
 //   2. else the reply set for the request's path with setReply();
-//   3. else a file stored with serveFile() (GET/HEAD of its path);
-//   4. else 404 with an empty body.
+//   3. else what the installed handler answers (the stateful service of CloudServiceState);
+//   4. else a file stored with serveFile() (GET/HEAD of its path);
+//   5. else 404 with an empty body.
 // Requests need a Content-Length when they carry a body (Qt always sends one).
 class TestHttpServer : public QObject
 {
@@ -77,6 +80,9 @@ public:
     void enqueueReply(const Reply &reply);
     void setReply(const QByteArray &path, const Reply &reply);
     void serveFile(const QByteArray &path, const QByteArray &data, const QByteArray &contentType = "application/octet-stream");
+    // Answers requests no scripted reply took; returns false to pass a request on.
+    using Handler = std::function<bool(const Request &request, Reply &reply)>;
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
     void clear(); // forget requests and every scripted reply
 
     QVector<Request> requests() const { return m_requests; }
@@ -101,6 +107,7 @@ private:
     QList<Reply> m_queue;
     QMap<QByteArray, Reply> m_byPath;
     QMap<QByteArray, QPair<QByteArray, QByteArray>> m_files; // path -> (data, content type)
+    Handler m_handler;
 };
 
 // Splits a multipart/form-data body by the boundary of its Content-Type.

@@ -4,6 +4,7 @@
 #include "device/common/KHID.h"
 #include "device/corvo/USBDriver_Plover.h"
 #include "device/presence/CheckDevice.h"
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 #include "profile/MouseType.h"
 
@@ -20,14 +21,8 @@ namespace {
 
 int corvoTypeOfPid(uint pid)
 {
-    switch (pid) {
-    case 0x4117: return MouseType_Plover;
-    case 0x4219: return MouseType_Wren;
-    case 0x421A: return MouseType_Robin;
-    case 0x421B: return MouseType_Lark;
-    case 0x421C: return MouseType_Finch;
-    default: return 0;
-    }
+    const MouseModelTable::Row *row = pid <= 0xFFFF ? MouseModelTable::byProductId(std::uint16_t(pid)) : nullptr;
+    return row && row->family == MouseModelTable::Family::Corvo ? row->type : 0;
 }
 
 QString hexLines(const BYTE *bytes, int length, int perLine)

@@ -1,5 +1,6 @@
 #include "profile/MouseType.h"
 
+#include "platform/hid/MouseModelTable.h"
 #include "profile/DebugLog.h"
 
 #include <algorithm>
@@ -8,29 +9,6 @@
 #include <iterator>
 
 namespace {
-
-// Model words by type number; index 0 and 1 name no model.
-constexpr const char *modelWords[] = {
-    nullptr,
-    nullptr,
-    "plover",
-    "wren",
-    "robin",
-    "lark",
-    "finch",
-    "crane",
-    "osprey",
-    "falcon",
-    "ibis",
-    "heron",
-    "stork",
-    "egret",
-    "petrel",
-    "gannet",
-    "merlin",
-    "kestrel",
-};
-constexpr int modelWordCount = int(std::size(modelWords));
 
 // A set of type numbers, so the capability tables read as the lists they are.
 using TypeSet = std::uint32_t;
@@ -48,9 +26,6 @@ constexpr bool contains(TypeSet set, int type)
     return type >= 0 && type < 32 && (set & (TypeSet(1) << type)) != 0;
 }
 
-constexpr TypeSet corvoTypes = types({2, 3, 4, 5, 6});
-constexpr TypeSet varenTypes = types({7, 8, 11, 12, 13});
-constexpr TypeSet tovikTypes = types({9, 10, 14, 15, 16, 17});
 constexpr TypeSet wrenFamilyTypes = types({3, 4, 5, 6});
 constexpr TypeSet ibisFamilyTypes = types({10, 14, 15});
 constexpr TypeSet falconFamilyTypes = types({9, 16, 17});
@@ -66,15 +41,6 @@ constexpr TypeSet colorIntrigueTypes = types({2, 3, 4, 5, 6, 11, 13});
 constexpr TypeSet oledTypes = types({8, 9, 17});
 constexpr TypeSet oledPictureTypes = types({9, 17});
 constexpr TypeSet sevenLevelTypes = types({2, 3, 4, 5, 6, 8, 9, 11, 13});
-
-constexpr USHORT wirelessReceiverPids[] = {
-    0x1804,
-    0x180A,
-    0x180B,
-    0x180C,
-    0x180D,
-    0x4133,
-};
 
 // Default DPI of each level.
 struct DefaultDPIRow
@@ -97,24 +63,24 @@ constexpr DefaultDPIRow defaultDPIRows[] = {
 
 QString getMouseModelName(int type)
 {
-    if (type >= 0 && type < modelWordCount && modelWords[type])
-        return QString::fromLatin1(modelWords[type]);
+    if (const MouseModelTable::Row *row = MouseModelTable::byType(type))
+        return QString::fromLatin1(row->word);
     // Unknown types share the osprey folders.
     return QStringLiteral("osprey");
 }
 
 int stringToMouseType(const QString &text)
 {
-    for (int type = 0; type < modelWordCount; ++type) {
-        if (modelWords[type] && text == QLatin1String(modelWords[type]))
-            return type;
+    for (const MouseModelTable::Row &row : MouseModelTable::Rows) {
+        if (text == QLatin1String(row.word))
+            return row.type;
     }
     return MouseType_None;
 }
 
-bool isCorvoMouse(int type) { return contains(corvoTypes, type); }
-bool isVarenMouse(int type) { return contains(varenTypes, type); }
-bool isTovikMouse(int type) { return contains(tovikTypes, type); }
+bool isCorvoMouse(int type) { return MouseModelTable::isFamily(type, MouseModelTable::Family::Corvo); }
+bool isVarenMouse(int type) { return MouseModelTable::isFamily(type, MouseModelTable::Family::Varen); }
+bool isTovikMouse(int type) { return MouseModelTable::isFamily(type, MouseModelTable::Family::Tovik); }
 bool isNotCorvoMouse(int type) { return !isCorvoMouse(type); }
 
 bool isWrenFamilyMouse(int type) { return contains(wrenFamilyTypes, type); }
@@ -146,8 +112,7 @@ bool isBatteryPowerUnfiltered(int type, int version)
 
 bool isWirelessReceiverPid(USHORT pid)
 {
-    return std::find(std::begin(wirelessReceiverPids), std::end(wirelessReceiverPids), pid)
-           != std::end(wirelessReceiverPids);
+    return MouseModelTable::isReceiverPid(pid);
 }
 
 int getMaxDPIGearByMouseType(int type)

@@ -1,30 +1,32 @@
 #include "device/common/ModelManagerFactory.h"
 
+#include "platform/hid/MouseModelTable.h"
 #include "profile/DebugLog.h"
 
 ModelFamily modelManagerFamily(int type)
 {
-    if (type < MouseType_Plover || type > MouseType_Kestrel)
+    const MouseModelTable::Row *row = MouseModelTable::byType(type);
+    if (!row)
         return ModelFamily::None;
-    switch (type) {
-    case MouseType_Plover:
-    case MouseType_Wren:
-    case MouseType_Robin:
-    case MouseType_Lark:
-    case MouseType_Finch:
+    switch (row->family) {
+    case MouseModelTable::Family::Corvo:
         return ModelFamily::Corvo;
-    case MouseType_Falcon:
-    case MouseType_Kestrel:
-        return ModelFamily::Falcon;
-    case MouseType_Ibis:
-    case MouseType_Petrel:
-    case MouseType_Gannet:
-        return ModelFamily::Ibis;
-    case MouseType_Merlin:
-        return ModelFamily::Merlin;
-    default:
+    case MouseModelTable::Family::Varen:
         return ModelFamily::Varen;
+    case MouseModelTable::Family::Tovik:
+        break;
     }
+    switch (row->line) {
+    case MouseModelTable::TovikLine::Falcon:
+        return ModelFamily::Falcon;
+    case MouseModelTable::TovikLine::Ibis:
+        return ModelFamily::Ibis;
+    case MouseModelTable::TovikLine::Merlin:
+        return ModelFamily::Merlin;
+    case MouseModelTable::TovikLine::None:
+        break;
+    }
+    return ModelFamily::None;
 }
 
 std::unique_ptr<USBDriverManger> createModelManager(MouseType type)

@@ -1,6 +1,7 @@
 #include "device/presence/CheckDevice.h"
 
 #include "platform/hid/Hid.h"
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 #include "profile/DebugLog.h"
 
@@ -8,35 +9,20 @@
 
 namespace {
 
-struct BootWord
+// The boot-loader models in the order their words are looked for in a product string; the
+// first hit names the model.
+constexpr int bootLoaderWordOrder[] = {14, 15, 16, 17, 10, 9};
+
+// The presence check reports only the boot devices and the Corvo models, first to last.
+QList<int> knownProductIdsAtStart()
 {
-    const char *word;
-    int mouseType;
-};
-
-// Checked in this order; the first hit names the model.
-constexpr BootWord bootLoaderWords[] = {
-    {"PETREL", 14},
-    {"GANNET", 15},
-    {"MERLIN", 16},
-    {"KESTREL", 17},
-    {"IBIS", 10},
-    {"FALCON", 9},
-};
-
-struct VarenBootModel
-{
-    int versionNumber;
-    int mouseType;
-};
-
-constexpr VarenBootModel varenBootModels[] = {
-    {0x4118, 13},
-    {0x4122, 8},
-    {0x4123, 7},
-    {0x4124, 12},
-    {0x4126, 11},
-};
+    QList<int> known{CheckDevice::TovikBootLoaderPid, CheckDevice::VarenBootPid};
+    for (const MouseModelTable::Row &row : MouseModelTable::Rows) {
+        if (row.family == MouseModelTable::Family::Corvo)
+            known.append(row.wiredPid);
+    }
+    return known;
+}
 
 // The product string as the 50-byte buffer of the boot loader holds it: UTF-16 bytes, every
 // non-zero byte one character.
@@ -59,7 +45,7 @@ QString bytesOfProductString(const QString &product)
 CheckDevice::CheckDevice(QObject *parent)
     : QObject(parent),
       m_vendorId(VendorIds::SupportedMice),
-      m_knownProductIds({0x3000, 0x1022, 0x4117, 0x4219, 0x421A, 0x421B, 0x421C})
+      m_knownProductIds(knownProductIdsAtStart())
 {
     connect(this, &CheckDevice::sigStartLoopTimer, this, &CheckDevice::startTheTimer, Qt::QueuedConnection);
     connect(this, &CheckDevice::sigStopLoopTimer, this, &CheckDevice::stopTheTimer, Qt::QueuedConnection);
@@ -160,20 +146,22 @@ void CheckDevice::turnDescriptorToMouseType(HidHandle handle)
 
 int CheckDevice::bootLoaderMouseType(const QString &productText)
 {
-    for (const BootWord &entry : bootLoaderWords) {
-        if (productText.contains(QLatin1String(entry.word), Qt::CaseSensitive))
-            return entry.mouseType;
+    // The boot loader spells the model word in capitals.
+    for (const int type : bootLoaderWordOrder) {
+        const MouseModelTable::Row *row = MouseModelTable::byType(type);
+        if (row && productText.contains(QString::fromLatin1(row->word).toUpper(), Qt::CaseSensitive))
+            return type;
     }
     return 0;
 }
 
 int CheckDevice::varenBootMouseType(int versionNumber)
 {
-    for (const VarenBootModel &entry : varenBootModels) {
-        if (entry.versionNumber == versionNumber)
-            return entry.mouseType;
-    }
-    return 0;
+    // The version number carries the product id the model has outside update mode.
+    if (versionNumber <= 0 || versionNumber > 0xFFFF)
+        return 0;
+    const MouseModelTable::Row *row = MouseModelTable::byProductId(std::uint16_t(versionNumber));
+    return row && row->bootPid == MouseModelTable::VarenBootPid ? row->type : 0;
 }
 
 void CheckDevice::chooseFoundProductId()

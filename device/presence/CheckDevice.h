@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/hid/HidTypes.h"
+#include "platform/hid/VendorIds.h"
 
 #include <QList>
 #include <QObject>
@@ -16,9 +17,9 @@ class CheckDevice : public QObject
 
 public:
     static constexpr int ScanPeriodMs = 1000;
-    static constexpr int TovikBootLoaderPid = 0x3000;
-    static constexpr int VarenBootPid = 0x1022;
-    static constexpr int VarenBootVid = 0x0603;
+    static constexpr int TovikBootLoaderPid = VendorIds::TovikBootLoaderProduct;
+    static constexpr int VarenBootPid = VendorIds::VarenBootProduct;
+    static constexpr int VarenBootVid = VendorIds::VarenBootVendor;
 
     explicit CheckDevice(QObject *parent = nullptr);
     ~CheckDevice() override;

@@ -7,76 +7,14 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
-from pngdraw import sd_segment, write_png as write_png_bytes
+from pngdraw import (ACCENT, DEEP, GREY, MUTED, PANEL, PANEL_LIGHT, WARN, cover, mix, over, render,
+                     rgb, sd_round_rect, sd_segment, write_float_png)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
-# Palette: dark sea-green panels with a cyan accent.
-DEEP = (5, 20, 24)
-PANEL = (9, 34, 40)
-PANEL_LIGHT = (14, 52, 60)
-ACCENT = (8, 215, 245)
-MUTED = (118, 180, 186)
-GREY = (188, 188, 188)
-WARN = (232, 88, 72)
-
 
 def write_png(name, w, h, pixels):
-    """pixels: list of rows, each a list of (r, g, b, a) floats in 0..1 (straight alpha)."""
-    rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]
-    write_png_bytes(os.path.join(OUT, name), w, h, rows)
-
-
-def clamp8(v):
-    return max(0, min(255, int(round(v * 255))))
-
-
-def rgb(c, a=1.0):
-    return (c[0] / 255, c[1] / 255, c[2] / 255, a)
-
-
-def over(top, bottom):
-    """Porter-Duff 'over' for straight-alpha colours."""
-    ta, ba = top[3], bottom[3]
-    a = ta + ba * (1 - ta)
-    if a <= 0:
-        return (0.0, 0.0, 0.0, 0.0)
-    return tuple((top[i] * ta + bottom[i] * ba * (1 - ta)) / a for i in range(3)) + (a,)
-
-
-def mix(c1, c2, t):
-    return tuple(c1[i] + (c2[i] - c1[i]) * t for i in range(4))
-
-
-def cover(d, soft=0.7):
-    """Coverage of a shape from its signed distance in pixels (negative inside)."""
-    return max(0.0, min(1.0, 0.5 - d / soft))
-
-
-def sd_round_rect(x, y, cx, cy, hw, hh, r):
-    qx = abs(x - cx) - hw + r
-    qy = abs(y - cy) - hh + r
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-
-def render(w, h, shade, ss=3):
-    rows = []
-    for j in range(h):
-        row = []
-        for i in range(w):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sj in range(ss):
-                for si in range(ss):
-                    c = shade(i + (si + 0.5) / ss, j + (sj + 0.5) / ss)
-                    acc[0] += c[0] * c[3]
-                    acc[1] += c[1] * c[3]
-                    acc[2] += c[2] * c[3]
-                    acc[3] += c[3]
-            n = ss * ss
-            a = acc[3] / n
-            row.append((acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], a) if acc[3] > 0 else (0, 0, 0, 0))
-        rows.append(row)
-    return rows
+    write_float_png(os.path.join(OUT, name), w, h, pixels)
 
 
 def background():

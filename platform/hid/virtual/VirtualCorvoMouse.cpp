@@ -1,5 +1,6 @@
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
 
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -8,9 +9,6 @@ namespace {
 
 constexpr std::uint16_t VendorPage = 0xFF01;
 
-// Product ids of the five Corvo models, type 2 first.
-constexpr std::uint16_t ProductIds[] = {0x4117, 0x4219, 0x421A, 0x421B, 0x421C};
-constexpr const char *ModelNames[] = {"Plover", "Wren", "Robin", "Lark", "Finch"};
 
 // The answer to a command is ready a little after the command; a get-feature before that
 // still sees the previous answer, as on the mice.
@@ -26,9 +24,12 @@ HidAttributes corvoAttributes(int mouseType, int versionNumber)
     return a;
 }
 
-int modelIndex(int mouseType)
+// The model's row; a type outside the family plays the first Corvo model.
+const MouseModelTable::Row &corvoRow(int mouseType)
 {
-    return (mouseType >= 2 && mouseType <= 6) ? mouseType - 2 : 0;
+    if (MouseModelTable::isFamily(mouseType, MouseModelTable::Family::Corvo))
+        return *MouseModelTable::byType(mouseType);
+    return *MouseModelTable::byType(2);
 }
 
 QByteArray defaultDpiTable(int mouseType)
@@ -59,9 +60,8 @@ QByteArray defaultKeyTable()
 } // namespace
 
 VirtualCorvoMouse::VirtualCorvoMouse(int mouseType, Layout layout, int versionNumber)
-    : VirtualDevice(QString::fromLatin1(ModelNames[modelIndex(mouseType)]).toLower(),
-                    corvoAttributes(mouseType, versionNumber),
-                    QStringLiteral("Corvo %1").arg(QLatin1String(ModelNames[modelIndex(mouseType)])))
+    : VirtualDevice(QString::fromLatin1(corvoRow(mouseType).word), corvoAttributes(mouseType, versionNumber),
+                    QStringLiteral("Corvo %1").arg(modelName(corvoRow(mouseType).word)))
     , m_mouseType(mouseType)
     , m_layout(layout)
     , m_dpiTable(defaultDpiTable(mouseType))
@@ -83,7 +83,7 @@ VirtualCorvoMouse::VirtualCorvoMouse(int mouseType, Layout layout, int versionNu
     m_infoBlocks[0][2] = char(version & 0xFF);
     m_infoBlocks[0][3] = char(version >> 8);
     m_infoBlocks[1] = QByteArray(InfoBlockSize, '\0');
-    const QByteArray model = QByteArray(ModelNames[modelIndex(mouseType)]);
+    const QByteArray model = modelName(corvoRow(mouseType).word).toLatin1();
     for (int i = 0; i < model.size(); ++i) {
         m_infoBlocks[0][18 + 2 * i] = model[i];
         m_infoBlocks[1][2 + 2 * i] = model[i];
@@ -94,7 +94,7 @@ VirtualCorvoMouse::VirtualCorvoMouse(int mouseType, Layout layout, int versionNu
 
 std::uint16_t VirtualCorvoMouse::productIdForType(int mouseType)
 {
-    return ProductIds[modelIndex(mouseType)];
+    return corvoRow(mouseType).wiredPid;
 }
 
 QByteArray VirtualCorvoMouse::dpiTable() const { Lock l(m_mutex); return m_dpiTable; }

@@ -326,6 +326,12 @@ bool VirtualDevice::takeFault(VirtualFault fault)
     return true;
 }
 
+QString VirtualDevice::modelName(const char *word)
+{
+    const QString text = QString::fromLatin1(word);
+    return text.left(1).toUpper() + text.mid(1);
+}
+
 qint64 VirtualDevice::now()
 {
     return Clock::instance().elapsedMs();

@@ -135,6 +135,8 @@ protected:
     // Takes one occasion of an armed fault; true when this occasion misbehaves.
     bool takeFault(VirtualFault fault);
     static qint64 now();
+    // "Plover" for the model word "plover": how the mice spell themselves.
+    static QString modelName(const char *word);
     // A zeroed report of the collection's feature/input length with the id in byte 0.
     QByteArray blankFeature(int collection, std::uint8_t reportId) const;
     QByteArray blankInput(int collection, std::uint8_t reportId) const;

@@ -1,6 +1,7 @@
 #include "platform/hid/virtual/VirtualHidBackend.h"
 
 #include "platform/Clock.h"
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/virtual/VirtualBootDevices.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
 #include "platform/hid/virtual/VirtualVarenMouse.h"
@@ -13,15 +14,18 @@
 
 namespace {
 
-struct NamedType
-{
-    const char *name;
-    int type;
-};
+using MouseModelTable::Family;
 
-constexpr NamedType CorvoNames[] = {{"plover", 2}, {"wren", 3}, {"robin", 4}, {"lark", 5}, {"finch", 6}};
-constexpr NamedType VarenNames[] = {{"crane", 7}, {"osprey", 8}, {"heron", 11}, {"stork", 12}, {"egret", 13}};
-constexpr const char *TovikNames[] = {"falcon", "ibis", "petrel", "gannet", "merlin", "kestrel"};
+// The model words of one family, in the table's order.
+QVector<const MouseModelTable::Row *> familyRows(Family family)
+{
+    QVector<const MouseModelTable::Row *> rows;
+    for (const MouseModelTable::Row &row : MouseModelTable::Rows) {
+        if (row.family == family)
+            rows.append(&row);
+    }
+    return rows;
+}
 
 struct ThreadError
 {
@@ -58,33 +62,33 @@ std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &rawName)
     const QString option = name.section(QLatin1Char(':'), 1);
     std::shared_ptr<VirtualDevice> device;
 
-    for (const NamedType &corvo : CorvoNames) {
-        if (base != QLatin1String(corvo.name))
+    for (const MouseModelTable::Row *corvo : familyRows(Family::Corvo)) {
+        if (base != QLatin1String(corvo->word))
             continue;
         // Type 2 comes with the one-collection layout, the later models with two collections.
-        VirtualCorvoMouse::Layout layout = corvo.type == 2 ? VirtualCorvoMouse::Layout::OneCollection
-                                                           : VirtualCorvoMouse::Layout::TwoCollections;
+        VirtualCorvoMouse::Layout layout = corvo->type == 2 ? VirtualCorvoMouse::Layout::OneCollection
+                                                            : VirtualCorvoMouse::Layout::TwoCollections;
         if (option == QLatin1String("single"))
             layout = VirtualCorvoMouse::Layout::OneCollection;
         else if (option == QLatin1String("dual"))
             layout = VirtualCorvoMouse::Layout::TwoCollections;
         else if (!option.isEmpty())
             return nullptr;
-        device = std::make_shared<VirtualCorvoMouse>(corvo.type, layout);
+        device = std::make_shared<VirtualCorvoMouse>(corvo->type, layout);
     }
     if (!option.isEmpty() && !device)
         return nullptr;
-    for (const NamedType &varen : VarenNames) {
-        if (base == QLatin1String(varen.name))
-            device = std::make_shared<VirtualVarenMouse>(varen.type);
-        else if (base == QLatin1String(varen.name) + QLatin1String("-boot"))
-            device = std::make_shared<VirtualVarenBootDevice>(VirtualVarenMouse::productIdForType(varen.type));
+    for (const MouseModelTable::Row *varen : familyRows(Family::Varen)) {
+        if (base == QLatin1String(varen->word))
+            device = std::make_shared<VirtualVarenMouse>(varen->type);
+        else if (base == QLatin1String(varen->word) + QLatin1String("-boot"))
+            device = std::make_shared<VirtualVarenBootDevice>(varen->wiredPid);
     }
     if (base == QLatin1String("varen-boot"))
-        device = std::make_shared<VirtualVarenBootDevice>(VirtualVarenMouse::productIdForType(8));
-    for (const char *tovik : TovikNames) {
-        if (base == QLatin1String(tovik) + QLatin1String("-bootloader"))
-            device = std::make_shared<VirtualTovikBootLoader>(QString::fromLatin1(tovik).toUpper()
+        device = std::make_shared<VirtualVarenBootDevice>(MouseModelTable::byType(8)->wiredPid);
+    for (const MouseModelTable::Row *tovik : familyRows(Family::Tovik)) {
+        if (base == QLatin1String(tovik->word) + QLatin1String("-bootloader"))
+            device = std::make_shared<VirtualTovikBootLoader>(QString::fromLatin1(tovik->word).toUpper()
                                                               + QStringLiteral(" BOOTLOADER"));
     }
     if (device)
@@ -95,15 +99,15 @@ std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &rawName)
 QStringList virtualDeviceNames()
 {
     QStringList names;
-    for (const NamedType &corvo : CorvoNames)
-        names << QString::fromLatin1(corvo.name);
-    for (const NamedType &varen : VarenNames)
-        names << QString::fromLatin1(varen.name);
+    for (const MouseModelTable::Row *corvo : familyRows(Family::Corvo))
+        names << QString::fromLatin1(corvo->word);
+    for (const MouseModelTable::Row *varen : familyRows(Family::Varen))
+        names << QString::fromLatin1(varen->word);
     names << QStringLiteral("varen-boot");
-    for (const NamedType &varen : VarenNames)
-        names << QString::fromLatin1(varen.name) + QStringLiteral("-boot");
-    for (const char *tovik : TovikNames)
-        names << QString::fromLatin1(tovik) + QStringLiteral("-bootloader");
+    for (const MouseModelTable::Row *varen : familyRows(Family::Varen))
+        names << QString::fromLatin1(varen->word) + QStringLiteral("-boot");
+    for (const MouseModelTable::Row *tovik : familyRows(Family::Tovik))
+        names << QString::fromLatin1(tovik->word) + QStringLiteral("-bootloader");
     return names;
 }
 

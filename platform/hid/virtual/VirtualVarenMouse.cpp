@@ -1,5 +1,6 @@
 #include "platform/hid/virtual/VirtualVarenMouse.h"
 
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -8,34 +9,19 @@ namespace {
 
 constexpr std::uint16_t VendorPage = 0xFF00;
 
-struct VarenModel
+// The model's row; a type outside the family plays the osprey.
+const MouseModelTable::Row &model(int mouseType)
 {
-    int type;
-    std::uint16_t productId;
-    const char *name;
-};
-
-constexpr VarenModel Models[] = {
-    {7, 0x4123, "Crane"},
-    {8, 0x4122, "Osprey"},
-    {11, 0x4126, "Heron"},
-    {12, 0x4124, "Stork"},
-    {13, 0x4118, "Egret"},
-};
-
-const VarenModel &model(int mouseType)
-{
-    for (const VarenModel &m : Models)
-        if (m.type == mouseType)
-            return m;
-    return Models[1];
+    if (MouseModelTable::isFamily(mouseType, MouseModelTable::Family::Varen))
+        return *MouseModelTable::byType(mouseType);
+    return *MouseModelTable::byType(8);
 }
 
 HidAttributes varenAttributes(int mouseType, int versionNumber)
 {
     HidAttributes a;
     a.vendorId = VendorIds::SupportedMice;
-    a.productId = model(mouseType).productId;
+    a.productId = model(mouseType).wiredPid;
     a.versionNumber = versionNumber >= 0 ? std::uint16_t(versionNumber) : 0x0102;
     return a;
 }
@@ -93,8 +79,8 @@ QByteArray defaultProfileArea(int mouseType)
 } // namespace
 
 VirtualVarenMouse::VirtualVarenMouse(int mouseType, int versionNumber)
-    : VirtualDevice(QString::fromLatin1(model(mouseType).name).toLower(), varenAttributes(mouseType, versionNumber),
-                    QStringLiteral("Varen %1").arg(QLatin1String(model(mouseType).name)))
+    : VirtualDevice(QString::fromLatin1(model(mouseType).word), varenAttributes(mouseType, versionNumber),
+                    QStringLiteral("Varen %1").arg(modelName(model(mouseType).word)))
     , m_mouseType(model(mouseType).type)
     , m_profileArea(defaultProfileArea(m_mouseType))
     , m_picture(AreaSize, '\0')
@@ -105,7 +91,7 @@ VirtualVarenMouse::VirtualVarenMouse(int mouseType, int versionNumber)
 
 std::uint16_t VirtualVarenMouse::productIdForType(int mouseType)
 {
-    return model(mouseType).productId;
+    return model(mouseType).wiredPid;
 }
 
 bool VirtualVarenMouse::isMacroBlockNumber(int blockNumber)

@@ -1,6 +1,6 @@
-#include "app/analytics/GoogleAnalyticsAdaptor.h"
+#include "app/shell/analytics/GoogleAnalyticsAdaptor.h"
 
-#include "app/analytics/GAnalytics.h"
+#include "app/shell/analytics/GAnalytics.h"
 
 GoogleAnalyticsAdaptor::GoogleAnalyticsAdaptor(QObject *parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "app/analytics/GAnalyticsPrivate.h"
+#include "app/shell/analytics/GAnalyticsPrivate.h"
 
 #include "platform/ServiceSettings.h"
 

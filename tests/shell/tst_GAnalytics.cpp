@@ -1,6 +1,6 @@
-#include "app/analytics/GAnalytics.h"
-#include "app/analytics/GAnalyticsPrivate.h"
-#include "app/analytics/GoogleAnalyticsAdaptor.h"
+#include "app/shell/analytics/GAnalytics.h"
+#include "app/shell/analytics/GAnalyticsPrivate.h"
+#include "app/shell/analytics/GoogleAnalyticsAdaptor.h"
 #include "common/ServiceTestCase.h"
 #include "profile/OperateToken.h"
 

@@ -1,6 +1,6 @@
-#include "app/analytics/GAnalytics.h"
+#include "app/shell/analytics/GAnalytics.h"
 
-#include "app/analytics/GAnalyticsPrivate.h"
+#include "app/shell/analytics/GAnalyticsPrivate.h"
 #include "profile/AnalyticsEvents.h"
 
 #include <QNetworkAccessManager>

@@ -1,0 +1,8 @@
+#include "pages/style/BoldFont.h"
+
+QFont getBoldFont()
+{
+    QFont font(QStringLiteral("Source Han Sans CN"));
+    font.setWeight(75);
+    return font;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QFont>
+
+// The bold face of the program's Chinese font, for texts that must stand out (button
+// labels of the mouse picture, titles).
+QFont getBoldFont();

@@ -1,6 +1,6 @@
 #include "DeveloperWindow.h"
 
-#include "device/common/HidTrace.h"
+#include "platform/hid/HidTrace.h"
 #include "device/common/KHID.h"
 #include "device/corvo/USBDriver_Plover.h"
 #include "device/presence/CheckDevice.h"

@@ -8,11 +8,16 @@
 
 namespace {
 
-QString readUrl(const char *key, const QString &fallback)
+QString readValue(const char *key)
 {
     QSettings ini(ServiceSettings::filePath(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
-    const QString value = ini.value(QStringLiteral("Service/") + QLatin1String(key)).toString().trimmed();
+    return ini.value(QStringLiteral("Service/") + QLatin1String(key)).toString().trimmed();
+}
+
+QString readUrl(const char *key, const QString &fallback)
+{
+    const QString value = readValue(key);
     if (value.isEmpty())
         return fallback;
     if (!ServiceUrl::isWebUrl(value)) {
@@ -36,6 +41,16 @@ QString defaultAnalyticsCollectUrl()
     return QStringLiteral("https://analytics.corvodriver.example/collect");
 }
 
+QString defaultDownloadPageUrl()
+{
+    return QStringLiteral("https://www.corvodriver.example/download");
+}
+
+QString defaultSupportSite()
+{
+    return QStringLiteral("www.corvodriver.example");
+}
+
 QString filePath()
 {
     return AppDir::path() + QStringLiteral("/system/service.ini");
@@ -52,6 +67,25 @@ QString cloudBaseUrl()
 QString analyticsCollectUrl()
 {
     return readUrl("analyticsCollectUrl", defaultAnalyticsCollectUrl());
+}
+
+QString downloadPageUrl()
+{
+    return readUrl("downloadPageUrl", defaultDownloadPageUrl());
+}
+
+QString supportSiteUrl()
+{
+    const auto asWebAddress = [](const QString &site) {
+        return site.contains(QStringLiteral("://")) ? site : QStringLiteral("https://") + site;
+    };
+    const QString site = readValue("supportSite");
+    const QString url = asWebAddress(site.isEmpty() ? defaultSupportSite() : site);
+    if (!ServiceUrl::isWebUrl(url)) {
+        qWarning() << "ServiceSettings: supportSite is not a host name or an http/https URL, using the default";
+        return asWebAddress(defaultSupportSite());
+    }
+    return url;
 }
 
 } // namespace ServiceSettings

@@ -117,26 +117,3 @@ void releaseProbedInterface(const ProbedInterface &probed)
     Hid::backend().close(probed.readHandle);
     Hid::backend().close(probed.writeHandle);
 }
-
-void fillChannel(HidChannel &channel, const ProbedInterface &probed, std::uint32_t reportId,
-                 std::uint16_t reportLength)
-{
-    channel.readHandle = probed.readHandle;
-    channel.writeHandle = probed.writeHandle;
-    channel.reportId = reportId;
-    channel.reportLength = reportLength;
-    channel.name = probed.name;
-}
-
-void closeChannelHandles(HidChannel &first, HidChannel &second)
-{
-    HidBackend &hid = Hid::backend();
-    std::vector<HidHandle> closed;
-    for (HidHandle *handle : {&first.readHandle, &first.writeHandle, &second.readHandle, &second.writeHandle}) {
-        if (*handle != InvalidHidHandle && std::find(closed.begin(), closed.end(), *handle) == closed.end()) {
-            hid.close(*handle);
-            closed.push_back(*handle);
-        }
-        *handle = InvalidHidHandle;
-    }
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "device/common/HidChannel.h"
 #include "platform/hid/HidTypes.h"
 
 #include <QString>
@@ -33,11 +32,3 @@ bool searchVendorInterfaces(const std::function<bool(const QString &path, std::u
 
 // Closes both handles of a probed interface that no channel took.
 void releaseProbedInterface(const ProbedInterface &probed);
-
-// Gives a channel the handles and name of a probed interface.
-void fillChannel(HidChannel &channel, const ProbedInterface &probed, std::uint32_t reportId,
-                 std::uint16_t reportLength);
-
-// Closes every distinct open handle of the two channels once (they may share handles) and
-// marks all four invalid.
-void closeChannelHandles(HidChannel &first, HidChannel &second);

@@ -1,9 +1,8 @@
 #include "device/corvo/USBDriver_Plover.h"
 
-#include "device/common/HidTrace.h"
 #include "device/common/VendorInterfaceProbe.h"
 #include "platform/Clock.h"
-#include "platform/hid/Hid.h"
+#include "platform/hid/HidTrace.h"
 #include "profile/DebugLog.h"
 
 #include <algorithm>
@@ -26,77 +25,40 @@ void logText(const QString &text)
 constexpr std::array<BYTE, 4> USBDriver_Plover::GuardWord;
 constexpr std::array<BYTE, 2> USBDriver_Plover::GuardValue;
 
-USBDriver_Plover::USBDriver_Plover(QObject *parent) : TovikUSBDriver(parent)
+USBDriver_Plover::USBDriver_Plover(QObject *parent)
+    : TwoChannelTransport(VendorUsagePage, QStringLiteral("Plover"), parent)
 {
     std::memset(sendBuffer, 0, sizeof sendBuffer);
     std::memset(replyBuffer, 0, sizeof replyBuffer);
 }
 
-USBDriver_Plover::~USBDriver_Plover()
-{
-    CloseHandles();
-}
+USBDriver_Plover::~USBDriver_Plover() = default;
 
 // ---- Finding the device ----
 
 BOOL USBDriver_Plover::FindHIDDevice()
 {
     logText(QStringLiteral("FindHIDDevice() into"));
-    CloseHandles();
-    const bool found = searchVendorInterfaces(
-        [this](const QString &path, std::uint32_t &reportId) { return probeInterface(path, reportId); });
-    return found ? TRUE : FALSE;
+    return TwoChannelTransport::FindHIDDevice();
 }
 
-// One interface of the search; true once both channels are open.
-bool USBDriver_Plover::probeInterface(const QString &path, std::uint32_t &reportId)
+bool USBDriver_Plover::placeInterface(const ProbedInterface &probed, std::uint32_t reportId)
 {
-    ProbedInterface probed;
-    if (!probeVendorInterface(path, vid, pid, VendorUsagePage, QStringLiteral("Plover"), reportId, probed))
-        return false;
     switch (probed.caps.featureReportByteLength) {
     case BulkFeatureLength:
         fillChannel(bulkChannel, probed, reportId, BulkFeatureLength);
-        break;
+        return true;
     case CommandFeatureLength:
         fillChannel(commandChannel, probed, reportId, CommandFeatureLength);
-        break;
+        return true;
     case SingleFeatureLength:
         logText(QStringLiteral("ReportByteLen == 9"));
         fillChannel(commandChannel, probed, reportId, SingleFeatureLength);
         fillChannel(bulkChannel, probed, reportId, SingleFeatureLength);
-        break;
+        return true;
     default:
-        releaseProbedInterface(probed);
         return false;
     }
-    if (commandChannel.isOpen() && bulkChannel.isOpen()) {
-        hidVersion = probed.attributes.versionNumber;
-        return true;
-    }
-    return false;
-}
-
-void USBDriver_Plover::UnInitDevice()
-{
-    CloseHandles();
-}
-
-void USBDriver_Plover::SetPidVid(USHORT newPid, USHORT newVid)
-{
-    pid = newPid;
-    vid = newVid;
-}
-
-void USBDriver_Plover::CloseHandles()
-{
-    // In the one-collection layout both channels share their handles: each is closed once.
-    closeChannelHandles(commandChannel, bulkChannel);
-}
-
-USHORT USBDriver_Plover::GetHidVersion() const
-{
-    return hidVersion;
 }
 
 void USBDriver_Plover::SetWiredWirelessString(const QString &wired, const QString &receiver)
@@ -109,18 +71,15 @@ void USBDriver_Plover::SetWiredWirelessString(const QString &wired, const QStrin
 
 BOOL USBDriver_Plover::SetFeatureReport(HidChannel &channel, const BYTE *bytes, int length)
 {
-    if (channel.writeHandle == InvalidHidHandle || !bytes || channel.reportLength == 0)
+    if (channel.writeHandle == InvalidHidHandle)
         return FALSE;
-    std::vector<BYTE> report(channel.reportLength, 0);
-    report[0] = channel.reportIdByte();
-    const int count = std::max(0, std::min(length, int(report.size()) - 1));
-    std::copy(bytes, bytes + count, report.begin() + 1);
+    // A command longer than the collection's report is cut to what fits.
+    const std::vector<BYTE> report = channel.featureReport(bytes, length, HidChannel::Fit::Cut);
+    if (report.empty())
+        return FALSE;
     logText(QStringLiteral("SendCommand:") + HidTrace::prefixedHex(report.data(), report.size()));
-    HidBackend &hid = Hid::backend();
-    if (!hid.setFeature(channel.writeHandle, report.data(), report.size())) {
-        logText(QStringLiteral("HidD_SetFeature fail: %1 (%2)").arg(hid.lastSystemError()).arg(hidErrorName(hid.lastError())));
+    if (!channel.sendFeature(report))
         return FALSE;
-    }
     logText(QStringLiteral("send command return true"));
     return TRUE;
 }
@@ -128,23 +87,17 @@ BOOL USBDriver_Plover::SetFeatureReport(HidChannel &channel, const BYTE *bytes, 
 BOOL USBDriver_Plover::GetFeatureReport(HidChannel &channel, BYTE *out, int length)
 {
     ClockWait::Sleep(50);
-    if (channel.readHandle == InvalidHidHandle || !out || length < 0 || channel.reportLength == 0)
+    if (!out || length < 0)
         return FALSE;
     // The whole report of the collection is fetched; only what the caller asked for is copied,
     // so a longer collection can never write past the caller's buffer.
-    std::vector<BYTE> report(channel.reportLength, 0);
-    report[0] = channel.reportIdByte();
+    std::vector<BYTE> report;
     std::size_t received = 0;
-    HidBackend &hid = Hid::backend();
-    if (!hid.getFeature(channel.readHandle, report.data(), report.size(), &received)) {
-        logText(QString::asprintf("HidD_GetFeature Failed, Error Code %d\n", hid.lastSystemError()));
+    if (!channel.fetchFeature(report, received))
         return FALSE;
-    }
-    HidTrace::logTransfer(QStringLiteral("GetFeatureReport: "), report.data(), received);
-    if (received < report.size() || report[0] != channel.reportIdByte()) {
-        logText(QStringLiteral("GetFeatureReport: short report or wrong report id"));
+    logText(QStringLiteral("GetFeatureReport: ") + HidTrace::prefixedHex(report.data(), received));
+    if (!channel.checkAnswer(HidChannel::Transfer::GetFeature, report, received, report.size(), true))
         return FALSE;
-    }
     std::copy(report.begin(), report.begin() + std::min<std::size_t>(std::size_t(length) + 1, report.size()), out);
     return TRUE;
 }
@@ -154,17 +107,14 @@ BOOL USBDriver_Plover::WriteOutputReport(HidChannel &channel, BYTE *buffer, int 
     if (channel.writeHandle == InvalidHidHandle || !buffer || length < 0 || length > DataLength)
         return FALSE;
     buffer[0] = channel.reportIdByte();
+    logText(QStringLiteral("WriteFile bytesToWrite=%1").arg(length + 1));
     // Reports travel at their full 33 bytes; a shorter payload is zero-padded.
+    if (!channel.writeOutput(buffer + 1, length, DataLength + 1))
+        return FALSE;
+    logText(QStringLiteral("bytesWritten=%1").arg(length + 1));
     BYTE report[DataLength + 1] = {};
     std::copy(buffer, buffer + length + 1, report);
-    logText(QStringLiteral("WriteFile bytesToWrite=%1").arg(length + 1));
-    HidBackend &hid = Hid::backend();
-    if (!hid.writeOutput(channel.writeHandle, report, sizeof report)) {
-        logText(QString::asprintf("WriteFile Failed, Error Code %d\n", hid.lastSystemError()));
-        return FALSE;
-    }
-    logText(QStringLiteral("bytesWritten=%1").arg(length + 1));
-    HidTrace::logTransfer(QStringLiteral("WriteFile: "), report, sizeof report);
+    logText(QStringLiteral("WriteFile: ") + HidTrace::prefixedHex(report, sizeof report));
     return TRUE;
 }
 
@@ -172,26 +122,19 @@ BOOL USBDriver_Plover::ReadInputReport(HidChannel &channel, BYTE *buffer, int le
 {
     if (channel.readHandle == InvalidHidHandle || !buffer || length < 0)
         return FALSE;
-    std::vector<BYTE> report(std::size_t(length) + 1, 0);
+    std::vector<BYTE> report;
     std::size_t count = 0;
     logText(QStringLiteral("bytesToRead=%1").arg(length + 1));
-    HidBackend &hid = Hid::backend();
-    if (!hid.readInput(channel.readHandle, report.data(), report.size(), ReadTimeoutMs, &count)) {
-        logText(QString::asprintf("HidD_GetInputReport Failed, Error Code %d\n", hid.lastSystemError()));
+    if (!channel.readInput(report, std::size_t(length) + 1, ReadTimeoutMs, count))
         return FALSE;
-    }
     logText(QStringLiteral("bytesRead=%1").arg(count));
-    HidTrace::logTransfer(QStringLiteral("ReadData: "), report.data(), count);
-    if (count == 0 || report[0] != channel.reportIdByte()) {
-        logText(QStringLiteral("ReadData: wrong report id"));
+    logText(QStringLiteral("ReadData: ") + HidTrace::prefixedHex(report.data(), count));
+    // With `received` given a shorter report is the caller's to judge.
+    const std::size_t needed = received ? 1 : report.size();
+    if (!channel.checkAnswer(HidChannel::Transfer::Input, report, count, needed, true))
         return FALSE;
-    }
-    if (received) {
+    if (received)
         *received = int(count);
-    } else if (count < report.size()) {
-        logText(QStringLiteral("ReadData: short report"));
-        return FALSE;
-    }
     std::copy(report.begin(), report.begin() + count, buffer);
     return TRUE;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "device/common/HidChannel.h"
-#include "device/common/TovikUSBDriver.h"
+#include "device/common/TwoChannelTransport.h"
 
 #include <QString>
 
@@ -22,7 +21,7 @@ struct CorvoInfoRecord
 // The HID transport of the Corvo family (mouse types 2 to 6): short feature-report commands
 // answered by an echoing feature report, bulk data as 32-byte input and output reports.
 // Serves one call at a time from the device thread; every wait goes through the clock.
-class USBDriver_Plover : public TovikUSBDriver
+class USBDriver_Plover : public TwoChannelTransport
 {
     Q_OBJECT
 
@@ -45,8 +44,6 @@ public:
     ~USBDriver_Plover() override;
 
     BOOL FindHIDDevice() override;
-    void UnInitDevice() override;
-    void SetPidVid(USHORT pid, USHORT vid) override;
     BOOL GetFwVersion(DWORD *version) override;
     BOOL ReadDeviceArea(BYTE *data, int length, DWORD mode) override;
     BOOL WriteDeviceArea(const BYTE *data, int length, DWORD mode) override;
@@ -76,8 +73,6 @@ public:
     virtual BOOL ReadInputReport(HidChannel &channel, BYTE *buffer, int length, int *received = nullptr);
     virtual BOOL ReadInputBlocks(HidChannel &channel, BYTE *out, int length);
     virtual BOOL WriteOutputBlocks(HidChannel &channel, const BYTE *data, int length);
-    virtual USHORT GetHidVersion() const;
-    virtual void CloseHandles();
     virtual BOOL SetValue04(BYTE value);
     virtual BOOL GetValue84(BYTE *value);
     virtual BOOL SendCommand08();
@@ -91,9 +86,10 @@ public:
     BOOL SetLedEffect(BYTE mode, BYTE first, BYTE second);
 
     // For the developer view and tests.
-    const HidChannel &commandChannelInfo() const { return commandChannel; }
-    const HidChannel &bulkChannelInfo() const { return bulkChannel; }
     QString identityText() const { return identity; }
+
+protected:
+    bool placeInterface(const ProbedInterface &probed, std::uint32_t reportId) override;
 
 private:
     bool sendCommand(std::initializer_list<int> bytes);
@@ -101,13 +97,7 @@ private:
     bool echoIs(std::initializer_list<int> bytes) const;
     // Command, wait, reply, echo check: the exchange of every command that answers.
     bool queryExchange(std::initializer_list<int> bytes, int waitMs, std::initializer_list<int> echo);
-    bool probeInterface(const QString &path, std::uint32_t &reportId);
 
-    HidChannel commandChannel;
-    HidChannel bulkChannel;
-    USHORT vid = 0;
-    USHORT pid = 0;
-    USHORT hidVersion = 0;
     QString identity;
     BYTE sendBuffer[BufferSize];
     BYTE replyBuffer[BufferSize];

@@ -1,10 +1,8 @@
 #include "device/varen/USBDriver_Osprey.h"
 
 #include "device/common/CurrentMouseType.h"
-#include "device/common/HidTrace.h"
 #include "device/common/VendorInterfaceProbe.h"
 #include "platform/Clock.h"
-#include "platform/hid/Hid.h"
 #include "platform/hid/VarenModelCheck.h"
 #include "profile/DebugLog.h"
 
@@ -28,143 +26,69 @@ void logText(const QString &text)
 } // namespace
 
 USBDriver_Osprey::USBDriver_Osprey(QObject *parent)
-    : TovikUSBDriver(parent), deviceBuffer(std::size_t(SlotCount) * BlockSize, 0)
+    : TwoChannelTransport(VendorUsagePage, QStringLiteral("Osprey"), parent),
+      deviceBuffer(std::size_t(SlotCount) * BlockSize, 0)
 {
     for (int number = 140; number < 236; number += 4)
         blockNumbers.append(number);
 }
 
-USBDriver_Osprey::~USBDriver_Osprey()
-{
-    CloseHandles();
-}
+USBDriver_Osprey::~USBDriver_Osprey() = default;
 
 // ---- Finding the device ----
 
-BOOL USBDriver_Osprey::FindHIDDevice()
+bool USBDriver_Osprey::placeInterface(const ProbedInterface &probed, std::uint32_t reportId)
 {
-    CloseHandles();
-    const bool found = searchVendorInterfaces(
-        [this](const QString &path, std::uint32_t &reportId) { return probeInterface(path, reportId); });
-    return found ? TRUE : FALSE;
-}
-
-bool USBDriver_Osprey::probeInterface(const QString &path, std::uint32_t &reportId)
-{
-    ProbedInterface probed;
-    if (!probeVendorInterface(path, vid, pid, VendorUsagePage, QStringLiteral("Osprey"), reportId, probed))
-        return false;
     HidChannel *channel = nullptr;
     if (probed.caps.featureReportByteLength == BulkFeatureLength)
         channel = &bulkChannel;
     else if (probed.caps.featureReportByteLength == CommandFeatureLength)
         channel = &commandChannel;
-    if (!channel) {
-        releaseProbedInterface(probed);
+    if (!channel)
         return false;
-    }
     fillChannel(*channel, probed, reportId, probed.caps.featureReportByteLength);
-    if (commandChannel.isOpen() && bulkChannel.isOpen()) {
-        hidVersion = probed.attributes.versionNumber;
-        return true;
-    }
-    return false;
-}
-
-void USBDriver_Osprey::UnInitDevice()
-{
-    CloseHandles();
-}
-
-void USBDriver_Osprey::SetPidVid(USHORT newPid, USHORT newVid)
-{
-    pid = newPid;
-    vid = newVid;
-}
-
-void USBDriver_Osprey::CloseHandles()
-{
-    closeChannelHandles(commandChannel, bulkChannel);
-}
-
-USHORT USBDriver_Osprey::GetHidVersion() const
-{
-    return hidVersion;
+    return true;
 }
 
 // ---- Channel primitives ----
 
 BOOL USBDriver_Osprey::SetFeatureReport(HidChannel &channel, const BYTE *data, int length)
 {
-    if (channel.writeHandle == InvalidHidHandle || !data || channel.reportLength == 0)
+    if (channel.writeHandle == InvalidHidHandle)
         return FALSE;
-    if (length < 0 || length > channel.reportLength - 1) {
-        logText(QStringLiteral("SetFeatureReport: %1 bytes do not fit a %2-byte report").arg(length).arg(channel.reportLength));
-        return FALSE;
-    }
-    std::vector<BYTE> report(channel.reportLength, 0);
-    report[0] = channel.reportIdByte();
-    std::copy(data, data + length, report.begin() + 1);
-    HidTrace::logTransfer(QStringLiteral("SetFeature:"), report.data(), std::min<std::size_t>(report.size(), 16));
-    HidBackend &hid = Hid::backend();
-    if (!hid.setFeature(channel.writeHandle, report.data(), report.size())) {
-        logText(QStringLiteral("HidD_SetFeature fail: %1").arg(hid.lastSystemError()));
-        return FALSE;
-    }
-    return TRUE;
+    // A record or block that does not fit the report is refused whole, never cut.
+    const std::vector<BYTE> report = channel.featureReport(data, length, HidChannel::Fit::Refuse);
+    return !report.empty() && channel.sendFeature(report) ? TRUE : FALSE;
 }
 
 BOOL USBDriver_Osprey::GetFeatureReport(HidChannel &channel, BYTE *out, int length)
 {
-    if (channel.readHandle == InvalidHidHandle || !out || channel.reportLength == 0)
+    if (!out || length < 0 || length > channel.reportLength)
         return FALSE;
-    if (length < 0 || length > channel.reportLength)
-        return FALSE;
-    std::vector<BYTE> report(channel.reportLength, 0);
-    report[0] = channel.reportIdByte();
+    std::vector<BYTE> report;
     std::size_t received = 0;
-    HidBackend &hid = Hid::backend();
-    if (!hid.getFeature(channel.readHandle, report.data(), report.size(), &received)) {
-        logText(QString::asprintf("HidD_GetFeature Failed, Error Code %d\n", hid.lastSystemError()));
+    if (!channel.fetchFeature(report, received))
         return FALSE;
-    }
-    HidTrace::logTransfer(QStringLiteral("GetFeature:"), report.data(), std::min<std::size_t>(received, 16));
     // A report cut short is not the report: its missing bytes would read as data.
-    if (received < report.size()) {
-        logText(QStringLiteral("GetFeature: short report, %1 of %2 bytes").arg(received).arg(report.size()));
+    if (!channel.checkAnswer(HidChannel::Transfer::GetFeature, report, received, report.size(), false))
         return FALSE;
-    }
     std::copy(report.begin(), report.begin() + length, out);
     return TRUE;
 }
 
 BOOL USBDriver_Osprey::WriteOutputReport(HidChannel &channel, const BYTE *data, int length)
 {
-    if (channel.writeHandle == InvalidHidHandle || !data || length < 0)
-        return FALSE;
-    std::vector<BYTE> report(std::size_t(length) + 1, 0);
-    report[0] = channel.reportIdByte();
-    std::copy(data, data + length, report.begin() + 1);
-    HidBackend &hid = Hid::backend();
-    if (!hid.writeOutput(channel.writeHandle, report.data(), report.size())) {
-        logText(QString::asprintf("WriteFile Failed, Error Code %d\n", hid.lastSystemError()));
-        return FALSE;
-    }
-    return TRUE;
+    return channel.writeOutput(data, length, length + 1) ? TRUE : FALSE;
 }
 
 BOOL USBDriver_Osprey::ReadInputReport(HidChannel &channel, BYTE *buffer, int length)
 {
-    if (channel.readHandle == InvalidHidHandle || !buffer || length < 0 || channel.reportLength == 0)
+    if (!buffer || length < 0)
         return FALSE;
-    std::vector<BYTE> report(channel.reportLength, 0);
-    report[0] = channel.reportIdByte();
+    std::vector<BYTE> report;
     std::size_t received = 0;
-    HidBackend &hid = Hid::backend();
-    if (!hid.readInput(channel.readHandle, report.data(), report.size(), ReadTimeoutMs, &received)) {
-        logText(QString::asprintf("HidD_GetInputReport Failed, Error Code %d\n", hid.lastSystemError()));
+    if (!channel.readInput(report, channel.reportLength, ReadTimeoutMs, received))
         return FALSE;
-    }
     std::copy(report.begin(), report.begin() + std::min<std::size_t>(std::size_t(length), report.size()), buffer);
     return TRUE;
 }

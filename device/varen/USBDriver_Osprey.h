@@ -1,8 +1,7 @@
 #pragma once
 
-#include "device/common/HidChannel.h"
 #include "device/common/MacroBlock.h"
-#include "device/common/TovikUSBDriver.h"
+#include "device/common/TwoChannelTransport.h"
 
 #include <QList>
 
@@ -13,7 +12,7 @@
 // collection and a 1032-byte bulk collection on usage page 0xFF00. It moves the 476-byte
 // profile record, 1024-byte macro blocks and the picture block; it knows only the record's
 // outer frame and its two checks. Device thread only; waits go through the clock.
-class USBDriver_Osprey : public TovikUSBDriver
+class USBDriver_Osprey : public TwoChannelTransport
 {
     Q_OBJECT
 
@@ -39,9 +38,6 @@ public:
     explicit USBDriver_Osprey(QObject *parent = nullptr);
     ~USBDriver_Osprey() override;
 
-    BOOL FindHIDDevice() override;
-    void UnInitDevice() override;
-    void SetPidVid(USHORT pid, USHORT vid) override;
     BOOL WriteMacroBlocks(const QList<MacroBlock> &blocks) override;
     BOOL WriteBlock80(const BYTE *data) override;
     BOOL ReadBlock80(BYTE *data) override;
@@ -50,12 +46,10 @@ public:
 
     virtual BOOL ReadMacroBlocks(QList<MacroBlock> &blocks);
     virtual BOOL ReadMacroBlock(int blockNumber, MacroBlock &block);
-    virtual USHORT GetHidVersion() const;
     virtual BOOL SetFeatureReport(HidChannel &channel, const BYTE *data, int length);
     virtual BOOL GetFeatureReport(HidChannel &channel, BYTE *out, int length);
     virtual BOOL WriteOutputReport(HidChannel &channel, const BYTE *data, int length);
     virtual BOOL ReadInputReport(HidChannel &channel, BYTE *buffer, int length);
-    virtual void CloseHandles();
     // Checks the model block and fills the trailer and the settings checksum (record of at
     // least 481 bytes).
     virtual bool VerifyProfileRecord(BYTE *record);
@@ -73,24 +67,21 @@ public:
     BYTE lastTrailerByte() const { return trailerByte; }
     int builtMacroCount() const { return macroCount; }
 
+protected:
+    bool placeInterface(const ProbedInterface &probed, std::uint32_t reportId) override;
+
 private:
     bool sendCommand(std::initializer_list<int> bytes);
     bool BuildMacroBlocks(const QList<MacroBlock> &blocks);
-    bool probeInterface(const QString &path, std::uint32_t &reportId);
     bool replyMatches(const BYTE *report, int code, int blockNumber) const;
     // 84 n 00 and its answer, which must be for block n.
     bool fetchMacroBlock(int blockNumber, std::vector<BYTE> &report);
     // Waits, then polls the status of `index`; true only when it reads 0.
     bool statusDoneAfter(int waitMs, int index);
 
-    HidChannel commandChannel;
-    HidChannel bulkChannel;
-    USHORT vid = 0;
-    USHORT pid = 0;
     std::vector<BYTE> deviceBuffer;
     BYTE macroCount = 0;
     QList<int> blockNumbers;
-    USHORT hidVersion = 0;
     BYTE trailerByte = 0;
     BYTE trailerAdjust = 0;
 };

@@ -29,6 +29,9 @@ enum class HidError {
     Busy,            // the device refused the transfer for now
     IoError,         // any other transfer failure
     NotSupported,    // the backend cannot do this
+    // Set by the transports when a report did come but cannot be the answer.
+    ShortReport,     // fewer bytes than the report has
+    WrongReportId,   // byte 0 is not the report id of the collection
 };
 
 const char *hidErrorName(HidError error);

@@ -34,6 +34,35 @@ inline void quietDebugLog()
     });
 }
 
+// Records every message while it lives (and shows none), so a test can read what was logged.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+            lines() << message;
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    // The lines that contain `text`.
+    QStringList matching(const QString &text) const { return lines().filter(text); }
+
+private:
+    // Device tests log from their own thread only.
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
 // A virtual backend in place of the real one, on virtual time starting at 0.
 struct VirtualBench
 {

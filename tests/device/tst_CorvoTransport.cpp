@@ -142,6 +142,8 @@ private slots:
     void handshakeContentIsNotChecked_data();
     void handshakeContentIsNotChecked();
     void buffersOfWrongLengthAreRefused();
+    void failedRepliesNameTheHidError_data();
+    void failedRepliesNameTheHidError();
 };
 
 void TestCorvoTransport::commandsSendExactReports_data()
@@ -570,6 +572,33 @@ void TestCorvoTransport::buffersOfWrongLengthAreRefused()
     QVERIFY(!bench.driver.WriteOutputReport(channel, report, 33));
     QVERIFY(!bench.driver.ReadInputBlocks(channel, data, 31));
     QVERIFY(bench.mouse->log().isEmpty());
+}
+
+void TestCorvoTransport::failedRepliesNameTheHidError_data()
+{
+    QTest::addColumn<VirtualFault>("fault");
+    QTest::addColumn<QString>("line");
+    // The system error number of each is 0; the name says what went wrong.
+    QTest::newRow("no answer") << VirtualFault::MissingAnswer << "HidD_GetFeature Failed, Error Code 0 (time-out)";
+    QTest::newRow("short") << VirtualFault::ShortReport
+                           << "HidD_GetFeature Failed, Error Code 0 (short read, 3 of 6 bytes)";
+    QTest::newRow("wrong id") << VirtualFault::WrongReportId
+                              << "HidD_GetFeature Failed, Error Code 0 (wrong report id 0x86, expected 0x06)";
+    QTest::newRow("gone") << VirtualFault::DisappearMidTransfer
+                          << "HidD_SetFeature fail: 0 (device gone)";
+}
+
+void TestCorvoTransport::failedRepliesNameTheHidError()
+{
+    QFETCH(VirtualFault, fault);
+    QFETCH(QString, line);
+    CorvoBench bench;
+    QVERIFY(bench.open());
+    bench.mouse->setFault(fault, 1);
+    LogCapture log;
+    DWORD interval = 0;
+    QVERIFY(!bench.driver.GetReportInterval(&interval));
+    QCOMPARE(log.matching(line).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCorvoTransport)

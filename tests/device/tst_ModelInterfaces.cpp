@@ -1,4 +1,4 @@
-#include "device/common/HidTrace.h"
+#include "platform/hid/HidTrace.h"
 #include "device/common/ModelManagerFactory.h"
 #include "device/common/TovikUSBDriver.h"
 #include "device/common/USBDriverManger.h"

@@ -1,4 +1,5 @@
 #include "common/AppDirFixture.h"
+#include "common/ProcessTestSupport.h"
 #include "platform/process/ProcessControl.h"
 
 #include <QCoreApplication>
@@ -15,85 +16,10 @@
 
 namespace {
 
-// A throw-away program of our own: a copy of sleep under a name of the test's choosing.
-class Sleeper
-{
-public:
-    Sleeper(const QString &dir, const QString &name) : m_path(dir + QLatin1Char('/') + name)
-    {
-        if (!QFile::exists(m_path))
-            QFile::copy(QStringLiteral("/bin/sleep"), m_path);
-    }
-    ~Sleeper()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    bool start(const QString &program = QString(), const QStringList &prefix = {})
-    {
-        if (program.isEmpty())
-            m_process.start(m_path, {QStringLiteral("60")});
-        else
-            m_process.start(program, prefix + QStringList{m_path, QStringLiteral("60")});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        // The exec of the copied program follows the fork; wait until /proc shows it.
-        QElapsedTimer clock;
-        clock.start();
-        while (ProcessControl::processName(pid()) != name() && clock.elapsed() < 5000)
-            QTest::qWait(5);
-        return ProcessControl::processName(pid()) == name();
-    }
-    qint64 pid() const { return m_process.processId(); }
-    QString name() const { return QFileInfo(m_path).fileName(); }
-    QString path() const { return m_path; }
-    QProcess &process() { return m_process; }
-
-private:
-    QString m_path;
-    QProcess m_process;
-};
-
 QString uniqueName(const char *stem)
 {
     // Longer than the kernel's 15-character command name on purpose.
     return QStringLiteral("%1-%2").arg(QLatin1String(stem), QUuid::createUuid().toString(QUuid::Id128).left(12));
-}
-
-bool writeScript(const QString &path, const QByteArray &body)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("#!/bin/sh\n" + body);
-    file.close();
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                               | QFileDevice::ExeOther);
-}
-
-QByteArray waitForFile(const QString &path, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray content = file.readAll();
-            if (content.endsWith('\n'))
-                return content;
-        }
-        QTest::qWait(20);
-    }
-    return QByteArray();
-}
-
-// waitForFinished() alone reports false for a process that QProcess already saw end.
-bool finished(QProcess &process)
-{
-    return process.state() == QProcess::NotRunning || process.waitForFinished(5000);
 }
 
 QString setprivPath()
@@ -188,7 +114,7 @@ private slots:
         QVERIFY(QFile::remove(sleeper.path()));
         QCOMPARE(ProcessControl::processName(sleeper.pid()), sleeper.name());
         QVERIFY(ProcessControl::endProcesses(sleeper.name()));
-        QVERIFY(finished(sleeper.process()));
+        QVERIFY(sleeper.finished());
     }
 
     void endsEveryMatchingProcessAndWaits()
@@ -206,8 +132,8 @@ private slots:
         // Gone on return, not some time later.
         QVERIFY(!ProcessControl::isProcessRunning(name));
 
-        QVERIFY(finished(first.process()));
-        QVERIFY(finished(second.process()));
+        QVERIFY(first.finished());
+        QVERIFY(second.finished());
         QCOMPARE(first.process().exitStatus(), QProcess::CrashExit);
         QCOMPARE(second.process().exitStatus(), QProcess::CrashExit);
         QCOMPARE(bystander.process().state(), QProcess::Running);
@@ -255,7 +181,7 @@ private slots:
         QCOMPARE(ProcessControl::findProcesses(name).size(), 2);
 
         QVERIFY(ProcessControl::endProcesses(name));
-        QVERIFY(finished(own.process()));
+        QVERIFY(own.finished());
         QCOMPARE(foreign.process().state(), QProcess::Running);
         QCOMPARE(ProcessControl::findProcesses(name), QList<qint64>{foreign.pid()});
     }

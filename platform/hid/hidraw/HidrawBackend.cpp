@@ -104,7 +104,7 @@ QStringList HidrawBackend::enumeratePaths()
     return paths;
 }
 
-HidHandle HidrawBackend::open(const QString &path, HidAccess access)
+HidHandle HidrawBackend::openPath(const QString &path, HidAccess access)
 {
     QString nodePath;
     int collection = 0;
@@ -148,7 +148,7 @@ HidHandle HidrawBackend::open(const QString &path, HidAccess access)
     return handle;
 }
 
-bool HidrawBackend::close(HidHandle handle)
+bool HidrawBackend::closeHandle(HidHandle handle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_handles.find(handle);
@@ -208,7 +208,7 @@ bool HidrawBackend::getFeatureValueCaps(HidHandle handle, QVector<HidValueCaps> 
     return succeed();
 }
 
-bool HidrawBackend::setFeature(HidHandle handle, const std::uint8_t *data, std::size_t length)
+bool HidrawBackend::sendFeature(HidHandle handle, const std::uint8_t *data, std::size_t length)
 {
     OpenHandle h;
     if (!lookup(handle, h))
@@ -223,7 +223,7 @@ bool HidrawBackend::setFeature(HidHandle handle, const std::uint8_t *data, std::
     return succeed();
 }
 
-bool HidrawBackend::getFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received)
+bool HidrawBackend::fetchFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received)
 {
     return askForReport(handle, buffer, length, received, true);
 }
@@ -251,7 +251,7 @@ bool HidrawBackend::askForReport(HidHandle handle, std::uint8_t *buffer, std::si
     return succeed();
 }
 
-bool HidrawBackend::writeOutput(HidHandle handle, const std::uint8_t *data, std::size_t length)
+bool HidrawBackend::sendOutput(HidHandle handle, const std::uint8_t *data, std::size_t length)
 {
     OpenHandle h;
     if (!lookup(handle, h))
@@ -266,7 +266,7 @@ bool HidrawBackend::writeOutput(HidHandle handle, const std::uint8_t *data, std:
     return std::size_t(written) == length ? succeed() : fail(HidError::IoError);
 }
 
-bool HidrawBackend::readInput(HidHandle handle, std::uint8_t *buffer, std::size_t length, int timeoutMs,
+bool HidrawBackend::receiveInput(HidHandle handle, std::uint8_t *buffer, std::size_t length, int timeoutMs,
                               std::size_t *received)
 {
     if (received)
@@ -320,7 +320,7 @@ bool HidrawBackend::readInput(HidHandle handle, std::uint8_t *buffer, std::size_
     }
 }
 
-bool HidrawBackend::getInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length,
+bool HidrawBackend::fetchInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length,
                                    std::size_t *received)
 {
     return askForReport(handle, buffer, length, received, false);

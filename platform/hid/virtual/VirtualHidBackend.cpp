@@ -211,7 +211,7 @@ QStringList VirtualHidBackend::enumeratePaths()
     return paths;
 }
 
-HidHandle VirtualHidBackend::open(const QString &path, HidAccess access)
+HidHandle VirtualHidBackend::openPath(const QString &path, HidAccess access)
 {
     int serial = 0;
     int collection = 0;
@@ -240,7 +240,7 @@ HidHandle VirtualHidBackend::open(const QString &path, HidAccess access)
     return handle;
 }
 
-bool VirtualHidBackend::close(HidHandle handle)
+bool VirtualHidBackend::closeHandle(HidHandle handle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_handles.erase(handle) == 0)
@@ -319,7 +319,7 @@ static void copyAnswer(const QByteArray &answer, std::uint8_t *buffer, std::size
         *received = n;
 }
 
-bool VirtualHidBackend::setFeature(HidHandle handle, const std::uint8_t *data, std::size_t length)
+bool VirtualHidBackend::sendFeature(HidHandle handle, const std::uint8_t *data, std::size_t length)
 {
     return sendReport(handle, data, length, &VirtualDevice::hostSetFeature);
 }
@@ -336,7 +336,7 @@ bool VirtualHidBackend::sendReport(HidHandle handle, const std::uint8_t *data, s
     return error == HidError::None ? succeed() : fail(error);
 }
 
-bool VirtualHidBackend::getFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received)
+bool VirtualHidBackend::fetchFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received)
 {
     return askForReport(handle, buffer, length, received, &VirtualDevice::hostGetFeature);
 }
@@ -359,12 +359,12 @@ bool VirtualHidBackend::askForReport(HidHandle handle, std::uint8_t *buffer, std
     return succeed();
 }
 
-bool VirtualHidBackend::writeOutput(HidHandle handle, const std::uint8_t *data, std::size_t length)
+bool VirtualHidBackend::sendOutput(HidHandle handle, const std::uint8_t *data, std::size_t length)
 {
     return sendReport(handle, data, length, &VirtualDevice::hostWriteOutput);
 }
 
-bool VirtualHidBackend::readInput(HidHandle handle, std::uint8_t *buffer, std::size_t length, int timeoutMs,
+bool VirtualHidBackend::receiveInput(HidHandle handle, std::uint8_t *buffer, std::size_t length, int timeoutMs,
                                   std::size_t *received)
 {
     if (received)
@@ -399,7 +399,7 @@ bool VirtualHidBackend::readInput(HidHandle handle, std::uint8_t *buffer, std::s
     }
 }
 
-bool VirtualHidBackend::getInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length,
+bool VirtualHidBackend::fetchInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length,
                                        std::size_t *received)
 {
     return askForReport(handle, buffer, length, received, &VirtualDevice::hostGetInputReport);

@@ -44,18 +44,18 @@ public:
     int openHandleCount() const;
 
     QStringList enumeratePaths() override;
-    HidHandle open(const QString &path, HidAccess access) override;
-    bool close(HidHandle handle) override;
+    HidHandle openPath(const QString &path, HidAccess access) override;
+    bool closeHandle(HidHandle handle) override;
     bool getAttributes(HidHandle handle, HidAttributes &out) override;
     bool getProductString(HidHandle handle, QString &out) override;
     bool getCaps(HidHandle handle, HidCaps &out) override;
     bool getFeatureValueCaps(HidHandle handle, QVector<HidValueCaps> &out) override;
-    bool setFeature(HidHandle handle, const std::uint8_t *data, std::size_t length) override;
-    bool getFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received) override;
-    bool writeOutput(HidHandle handle, const std::uint8_t *data, std::size_t length) override;
-    bool readInput(HidHandle handle, std::uint8_t *buffer, std::size_t length, int timeoutMs,
+    bool sendFeature(HidHandle handle, const std::uint8_t *data, std::size_t length) override;
+    bool fetchFeature(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received) override;
+    bool sendOutput(HidHandle handle, const std::uint8_t *data, std::size_t length) override;
+    bool receiveInput(HidHandle handle, std::uint8_t *buffer, std::size_t length, int timeoutMs,
                    std::size_t *received) override;
-    bool getInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received) override;
+    bool fetchInputReport(HidHandle handle, std::uint8_t *buffer, std::size_t length, std::size_t *received) override;
     HidError lastError() const override;
     int lastSystemError() const override;
 

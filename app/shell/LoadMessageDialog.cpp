@@ -1,0 +1,67 @@
+#include "app/shell/LoadMessageDialog.h"
+
+#include "app/shell/ShellResources.h"
+#include "pages/style/StyleSheetHelpers.h"
+#include "ui_LoadMessageDialog.h"
+
+#include <QDebug>
+#include <QPixmap>
+#include <QTimer>
+#include <QTransform>
+
+int LoadMessageDialog::s_minimumTicks = LoadMessageDialog::kDefaultMinimumTicks;
+
+LoadMessageDialog::LoadMessageDialog(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::LoadMessageDialog>())
+{
+    initShellResources();
+    ui->setupUi(this);
+    // The frameless hint alone: inside the main window the overlay is a child that covers it.
+    setWindowFlags(Qt::FramelessWindowHint);
+    m_pTimer = new QTimer(this);
+    connect(m_pTimer, &QTimer::timeout, this, &LoadMessageDialog::transform);
+    slot_StartLoadingDialog();
+}
+
+LoadMessageDialog::~LoadMessageDialog() = default;
+
+void LoadMessageDialog::slot_StartLoadingDialog()
+{
+    qDebug() << "+++++++++";
+    m_pTimer->start(kTickMs);
+    show();
+    s_minimumTicks = kDefaultMinimumTicks;
+}
+
+void LoadMessageDialog::slot_StopLoadingDialog()
+{
+    if (m_tickCount > s_minimumTicks) {
+        m_stopPending = false;
+        m_pTimer->stop();
+        hide();
+        qDebug() << "-----------";
+        return;
+    }
+    m_stopPending = true;
+    s_minimumTicks = kDefaultMinimumTicks;
+}
+
+void LoadMessageDialog::startLoadingForAWhile()
+{
+    slot_StartLoadingDialog();
+    s_minimumTicks = kAWhileTicks;
+    m_stopPending = true;
+}
+
+void LoadMessageDialog::transform()
+{
+    if (m_tickCount > s_minimumTicks) {
+        if (m_stopPending)
+            slot_StopLoadingDialog();
+        m_tickCount = 0;
+    }
+    QTransform rotation;
+    rotation.rotate(90.0 * m_tickCount);
+    ui->label->setPixmap(QPixmap(getLoadingPicturePath()).transformed(rotation, Qt::FastTransformation));
+    ++m_tickCount;
+}

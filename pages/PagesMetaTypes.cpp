@@ -1,0 +1,8 @@
+#include "pages/PagesMetaTypes.h"
+
+#include "pages/navigation/NavigationNumber.h"
+
+void registerPagesMetaTypes()
+{
+    qRegisterMetaType<NavigationNumber>("NavigationNumber");
+}

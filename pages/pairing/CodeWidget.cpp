@@ -1,0 +1,70 @@
+#include "pages/pairing/CodeWidget.h"
+
+#include "app/analytics/GAnalytics.h"
+#include "profile/AnalyticsEvents.h"
+#include "profile/TextFitting.h"
+#include "ui_CodeWidget.h"
+
+// The step pictures live in a static library: register them before the form names them.
+// Must stand outside any namespace.
+static void initPagesResources()
+{
+    Q_INIT_RESOURCE(pages);
+}
+
+namespace {
+
+const QString pairingScreen = QStringLiteral("对码界面");
+
+} // namespace
+
+CodeWidget::CodeWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::CodeWidget)
+{
+    initPagesResources();
+    ui->setupUi(this);
+    ui->pushButton_stopCode->hide();
+    ui->pushButton_stopCode_3->hide();
+
+    setLabelText(ui->label_code_3_5, tr("配对"));
+    setLabelText(ui->receiverLabel, tr("将接收器插入电脑"));
+    setLabelText(ui->closeMousePowerLabel, tr("关闭鼠标电源开关"));
+    setLabelText(ui->clickMacthButtonLabel, tr("点击下方的“配对”按钮"));
+    setLabelText(ui->openMousePowerLabel, tr("打开鼠标电源开关"));
+    setLabelText(ui->pressLeftMiddleRightLabel, tr("请同时按下左、中、右三键"));
+    setPushButtonText(ui->pushButton_code, tr("配对"), 1.0);
+    setPushButtonText(ui->pushButton_stopCode, tr("退出配对"), 1.0);
+}
+
+CodeWidget::~CodeWidget()
+{
+    delete ui;
+}
+
+void CodeWidget::showFirstStepPage()
+{
+    ui->stackedWidget_Code->setCurrentWidget(ui->page_code_1);
+}
+
+void CodeWidget::showPressButtonsPage()
+{
+    ui->stackedWidget_Code->setCurrentWidget(ui->page_code_2);
+}
+
+void CodeWidget::on_pushButton_code_clicked()
+{
+    GAnalytics::instance()->sendUIEvent(tr("配对") + GA_Button, GA_MatchCode, pairingScreen);
+    emit sig_startCode();
+}
+
+void CodeWidget::on_pushButton_stopCode_clicked()
+{
+    emit sig_stopCode();
+}
+
+void CodeWidget::on_pushButton_stopCode_3_clicked()
+{
+    GAnalytics::instance()->sendUIEvent(tr("退出配对") + GA_Button, GA_MatchCode, pairingScreen);
+    emit sig_stopCode();
+}

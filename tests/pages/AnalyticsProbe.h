@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/analytics/GAnalytics.h"
+#include "app/analytics/GAnalyticsPrivate.h"
+#include "common/ServiceFixture.h"
+
+#include <QList>
+#include <QScopedPointer>
+#include <QString>
+#include <QUrlQuery>
+
+// Reads the usage events the widgets queue with the process-wide analytics client. The client
+// is pointed at a local collector and its own identity folder, and holds its hits for the
+// test's length (a day between posts) so that they can be read from its queue.
+class AnalyticsProbe
+{
+public:
+    AnalyticsProbe()
+        : m_service(new ServiceFixture)
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_service->appDir().filePath("xdg")));
+        GAnalytics::instance()->setSendInterval(24 * 3600 * 1000);
+    }
+    ~AnalyticsProbe() { qunsetenv("XDG_CONFIG_HOME"); }
+
+    bool isValid() const { return m_service->isValid(); }
+
+    // The queued events whose action is `action`, as their query items.
+    QList<QUrlQuery> events(const QString &action) const
+    {
+        QList<QUrlQuery> found;
+        const QList<QueryBuffer> hits = GAnalytics::instance()->privatePart()->queuedHits();
+        for (const QueryBuffer &hit : hits) {
+            if (hit.postQuery.queryItemValue(QStringLiteral("ea"), QUrl::FullyDecoded) == action)
+                found << hit.postQuery;
+        }
+        return found;
+    }
+
+    static QString item(const QUrlQuery &query, const QString &key)
+    {
+        return query.queryItemValue(key, QUrl::FullyDecoded);
+    }
+
+private:
+    QScopedPointer<ServiceFixture> m_service;
+};

@@ -1,6 +1,7 @@
 #include "cloud/CloudSyncWidget.h"
 
 #include "app/shell/analytics/GAnalytics.h"
+#include "cloud/CloudResources.h"
 #include "cloud/FileDownloader.h"
 #include "cloud/GetDownLoadFilePath.h"
 #include "cloud/PasswordRequests.h"
@@ -36,6 +37,7 @@ CloudSyncWidget::CloudSyncWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CloudSyncWidget)
 {
+    initCloudResources();
     ui->setupUi(this);
     ui->ChangePasswordButton->hide();
     createWorkers();

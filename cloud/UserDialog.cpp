@@ -1,6 +1,7 @@
 #include "cloud/UserDialog.h"
 
 #include "app/shell/analytics/GAnalytics.h"
+#include "cloud/CloudResources.h"
 #include "cloud/ForgetPasswordWidget.h"
 #include "cloud/ResetPasswordWidget.h"
 #include "cloud/UserDialogPage.h"
@@ -27,6 +28,7 @@ UserDialog::UserDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::UserDialog)
 {
+    initCloudResources();
     ui->setupUi(this);
     // Created without parent; the stack takes them.
     m_pLogin = new UserLoginWidget;

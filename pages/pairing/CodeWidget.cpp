@@ -1,6 +1,6 @@
 #include "pages/pairing/CodeWidget.h"
 
-#include "app/analytics/GAnalytics.h"
+#include "app/shell/analytics/GAnalytics.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/TextFitting.h"
 #include "ui_CodeWidget.h"

@@ -1,6 +1,6 @@
 #include "pages/settings/SettingButtonWidget.h"
 
-#include "app/analytics/GAnalytics.h"
+#include "app/shell/analytics/GAnalytics.h"
 #include "pages/settings/SettingButtonType.h"
 #include "pages/style/StyleSheetHelpers.h"
 #include "profile/AnalyticsEvents.h"

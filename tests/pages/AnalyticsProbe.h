@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/analytics/GAnalytics.h"
-#include "app/analytics/GAnalyticsPrivate.h"
+#include "app/shell/analytics/GAnalytics.h"
+#include "app/shell/analytics/GAnalyticsPrivate.h"
 #include "common/ServiceFixture.h"
 
 #include <QList>

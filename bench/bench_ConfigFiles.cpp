@@ -1,26 +1,17 @@
 // Figures for the configuration files: one file read and written, and a model folder
 // holding 998 configurations walked and named. Runs in a temporary application directory.
+#include "BenchSupport.h"
 #include "platform/AppDir.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <cstdio>
-#include <functional>
 
 namespace {
 
 constexpr int Type = MouseType_Heron;
-
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 MouseCommonStruct sampleRecord()
 {
@@ -33,23 +24,12 @@ MouseCommonStruct sampleRecord()
     return r;
 }
 
-void report(const char *what, int rounds, const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
-        work();
-    const double totalMs = timer.nsecsElapsed() / 1e6;
-    std::printf("%-48s %6d x  %9.3f ms each  %9.1f ms total\n", what, rounds, totalMs / rounds,
-                totalMs);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(quietBenchMessages);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -65,11 +45,11 @@ int main(int argc, char **argv)
     std::printf("configuration file: %lld bytes\n",
                 QFileInfo(currentConfigJsonFilePath(Type, 1)).size());
 
-    report("read profile (getMouseCommonStruct)", 2000,
+    reportBench("read profile (getMouseCommonStruct)", 2000,
            [] { JsonHandle::getMouseCommonStruct(Type, 1); });
-    report("write profile (setMouseCommonStruct)", 500,
+    reportBench("write profile (setMouseCommonStruct)", 500,
            [&] { JsonHandle::setMouseCommonStruct(record, Type, 1); });
-    report("write macro of a button (setMacroCommonStruct)", 500,
+    reportBench("write macro of a button (setMacroCommonStruct)", 500,
            [&] { JsonHandle::setMacroCommonStruct(1, LeftKey, macro, Type); });
 
     QElapsedTimer fill;
@@ -82,13 +62,13 @@ int main(int argc, char **argv)
                 fill.nsecsElapsed() / 1e6);
 
     int files = 0;
-    report("list 998 configurations (folder walk)", 20, [&] {
+    reportBench("list 998 configurations (folder walk)", 20, [&] {
         files = 0;
         foreachConfigFolderByType(
             Type, [&](const QFileInfo &, bool &) { ++files; }, QStringLiteral("AFile/ConfigJsonFile"));
     });
     QStringList names;
-    report("list 998 configuration names (walk + read)", 5, [&] {
+    reportBench("list 998 configuration names (walk + read)", 5, [&] {
         names.clear();
         foreachConfigFolderByType(
             Type,
@@ -100,7 +80,7 @@ int main(int argc, char **argv)
             QStringLiteral("AFile/ConfigJsonFile"));
     });
     std::printf("walk saw %d files, %d names\n", files, int(names.size()));
-    report("start-up repair with 998 named configurations", 3,
+    reportBench("start-up repair with 998 named configurations", 3,
            [] { checkConfigNamesOfMouseType(Type); });
 
     AppDir::setPathForTesting(QString());

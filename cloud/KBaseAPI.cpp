@@ -79,10 +79,16 @@ bool KBaseAPI::send(const QString &url, const QByteArray *body)
         return true;
     }
     m_request.setUrl(parsed);
-    if (body)
-        m_manager.post(m_request, *body);
-    else
-        m_manager.get(m_request);
+    QNetworkReply *reply = body ? m_manager.post(m_request, *body) : m_manager.get(m_request);
+    if (m_maximumReplySize > 0) {
+        const qint64 limit = m_maximumReplySize;
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
+            if (received > limit || total > limit) {
+                qWarning() << "KBaseAPI: reply larger than" << limit << "bytes, aborted" << reply->url();
+                reply->abort();
+            }
+        });
+    }
     return true;
 }
 

@@ -45,6 +45,10 @@ public:
     void setTransferTimeout(int msec);
     static constexpr int defaultTransferTimeout = 30000;
 
+    // Replies are held in memory whole: one that grows beyond `bytes` is aborted and ends as
+    // a network error. 0 (the default) takes a reply of any size.
+    void setMaximumReplySize(qint64 bytes) { m_maximumReplySize = bytes; }
+
 public slots:
     void serviceRequestFinished(QNetworkReply *reply);
 
@@ -65,6 +69,7 @@ private:
     QNetworkRequest m_request;
     QNetworkAccessManager m_manager;
     bool m_busy = false;
+    qint64 m_maximumReplySize = 0;
 };
 
 // JSON requests: base of every sharing-center request.

@@ -64,11 +64,11 @@ void KUploadFile::requestFinished(QNetworkReply *reply, QByteArray body, int sta
     if (replyWithMsg(reply, body, obj)) {
         const QString msg = obj.value(QStringLiteral("msg")).toString();
         const QJsonObject data = obj.value(QStringLiteral("data")).toObject();
-        const QString filePath = data.value(QStringLiteral("filePath")).toString();
-        // Without the stored file's path the upload is of no use to the caller, who would
-        // publish an item pointing nowhere.
-        if (statusCode == 200 && ServiceReply::codeIsZero(obj) && !filePath.isEmpty()) {
-            callback(true, msg, filePath, data.value(QStringLiteral("fileSize")).toString(), localPath);
+        // A reply without "data"."filePath" still succeeds, with an empty path: what to do
+        // with an upload that has no address is the caller's decision.
+        if (statusCode == 200 && ServiceReply::codeIsZero(obj)) {
+            callback(true, msg, data.value(QStringLiteral("filePath")).toString(),
+                     data.value(QStringLiteral("fileSize")).toString(), localPath);
         } else {
             callback(false, msg, QString(), QString(), QString());
         }

@@ -2,7 +2,10 @@
 
 #include "cloud/KDownloaderSmall.h"
 #include "platform/ServiceUrl.h"
+#include "profile/FileHelpers.h"
+#include "profile/PictureBounds.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -11,7 +14,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -64,8 +66,10 @@ void KWebImage::loadImage(const QString &url, Callback callback)
         done(true, url, QFileInfo(path).absoluteFilePath());
         return;
     }
-    if (!m_downloader)
+    if (!m_downloader) {
         m_downloader = new KHttp::KDownloaderSmall(this);
+        m_downloader->setMaximumReplySize(MaxPictureBytes);
+    }
     m_downloader->download(url, name, [this](bool ok, QString message, QString n, QByteArray data) {
         downloaded(ok, message, n, data);
     });
@@ -82,15 +86,16 @@ void KWebImage::downloaded(bool ok, const QString &message, const QString &name,
         callback(false, url, QString());
         return;
     }
-    const QImage image = QImage::fromData(data);
+    const QImage image = data.size() <= MaxPictureBytes ? readBoundedImage(data) : QImage();
     const QString path = m_cacheFolder + QLatin1Char('/') + name;
     const QByteArray format = QFileInfo(name).suffix().toLatin1();
-    QSaveFile file(path);
-    // QSaveFile only replaces the cached file once the new one is complete.
-    const bool stored = !image.isNull() && QDir().mkpath(m_cacheFolder) && file.open(QIODevice::WriteOnly)
-                        && image.save(&file, format.isEmpty() ? nullptr : format.constData()) && file.commit();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    // The cached file is replaced only once the new one is complete.
+    const bool stored = !image.isNull() && !format.isEmpty() && buffer.open(QIODevice::WriteOnly)
+                        && image.save(&buffer, format.constData()) && QDir().mkpath(m_cacheFolder)
+                        && replaceFileAtomically(path, encoded);
     if (!stored) {
-        file.cancelWriting();
         qDebug() << "error: download code: cannot store picture" << name;
         callback(false, url, QString());
         return;
@@ -109,7 +114,7 @@ void KWebImage::loadImageToLabel(const QString &url, QLabel *label)
     loadImage(url, [target](bool ok, QString, QString path) {
         if (!ok || !target)
             return;
-        const QPixmap picture(path);
+        const QPixmap picture = QPixmap::fromImage(readBoundedImage(path));
         if (picture.isNull())
             return;
         target->setPixmap(picture.scaled(target->width(), target->height(), Qt::KeepAspectRatio,

@@ -11,6 +11,7 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,52 +39,68 @@ bool writeAll(int fd, const unsigned char *data, size_t size)
     return true;
 }
 
+QString defaultKeyDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/CorvoDriver");
+}
+
+// The caller holds g_mutex.
+QString keyDirectoryLocked()
+{
+    return g_keyDirOverride.isEmpty() ? defaultKeyDirectory() : g_keyDirOverride;
+}
+
+QByteArray readKeyFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray key = file.readAll();
+    if (key.size() == crypto_secretbox_KEYBYTES)
+        return key;
+    qWarning() << "TokenProtection: key file has a wrong size, not used";
+    return {};
+}
+
 // Reads the user's key, creating it on first use. Never logs key material.
 QByteArray loadOrCreateKey()
 {
     QMutexLocker lock(&g_mutex);
-    const QString dir = g_keyDirOverride.isEmpty() ? TokenProtection::keyDirectory() : g_keyDirOverride;
+    const QString dir = keyDirectoryLocked();
     if (!QDir().mkpath(dir)) {
         qWarning() << "TokenProtection: cannot create key folder" << dir;
         return {};
     }
     ::chmod(QFile::encodeName(dir).constData(), 0700);
-    const QByteArray path = QFile::encodeName(dir + QLatin1Char('/') + kKeyFileName);
+    const QString keyPath = dir + QLatin1Char('/') + kKeyFileName;
+    const QByteArray path = QFile::encodeName(keyPath);
+    if (QFile::exists(keyPath))
+        return readKeyFile(keyPath);
 
-    QFile existing(QString::fromLocal8Bit(path));
-    if (existing.open(QIODevice::ReadOnly)) {
-        const QByteArray key = existing.readAll();
-        if (key.size() == crypto_secretbox_KEYBYTES)
-            return key;
-        qWarning() << "TokenProtection: key file has a wrong size, not used";
-        return {};
-    }
-
-    // O_EXCL: two processes starting at once must not both write a key.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Written whole under a temporary name and then linked to its own: a process killed
+    // half-way leaves no short key file that would stop every later token, and link() fails
+    // when another process made the key meanwhile, whose key then counts.
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
     if (fd < 0) {
-        if (errno == EEXIST) {
-            QFile raced(QString::fromLocal8Bit(path));
-            if (raced.open(QIODevice::ReadOnly)) {
-                const QByteArray key = raced.readAll();
-                if (key.size() == crypto_secretbox_KEYBYTES)
-                    return key;
-            }
-        }
         qWarning() << "TokenProtection: cannot create key file";
         return {};
     }
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     randombytes_buf(key.data(), size_t(key.size()));
-    const bool ok = writeAll(fd, reinterpret_cast<const unsigned char *>(key.constData()), size_t(key.size()))
-                    && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, reinterpret_cast<const unsigned char *>(key.constData()), size_t(key.size()))
+                         && ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok) {
-        ::unlink(path.constData());
-        qWarning() << "TokenProtection: cannot write key file";
-        return {};
-    }
-    return key;
+    const bool linked = written && ::link(temporary.constData(), path.constData()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.constData());
+    if (linked)
+        return key;
+    if (written && linkError == EEXIST)
+        return readKeyFile(keyPath);
+    qWarning() << "TokenProtection: cannot write key file";
+    return {};
 }
 
 bool ensureSodium()
@@ -98,13 +115,8 @@ namespace TokenProtection {
 
 QString keyDirectory()
 {
-    {
-        QMutexLocker lock(&g_mutex);
-        if (!g_keyDirOverride.isEmpty())
-            return g_keyDirOverride;
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/CorvoDriver");
+    QMutexLocker lock(&g_mutex);
+    return keyDirectoryLocked();
 }
 
 void setKeyDirectoryForTesting(const QString &dir)

@@ -1,11 +1,13 @@
 #include "profile/FileHelpers.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QIcon>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -132,7 +134,9 @@ bool replaceFileAtomically(const QString &path, const QByteArray &data)
         qDebug() << "replaceFileAtomically: cannot open" << path << out.errorString();
         return false;
     }
-    if (out.write(data) != data.size()) {
+    // commit() does not see a failed flush of what is still buffered (a full disk, a file
+    // size limit): it would rename a truncated file over the good one. Flush first.
+    if (out.write(data) != data.size() || !out.flush()) {
         qDebug() << "replaceFileAtomically: short write" << path << out.errorString();
         out.cancelWriting();
         return false;
@@ -142,6 +146,24 @@ bool replaceFileAtomically(const QString &path, const QByteArray &data)
         return false;
     }
     return true;
+}
+
+bool removeStaleSaveTemporaries(const QString &dir, const QString &savedNamePattern)
+{
+    // The temporary's name is the target's with a dot and six letters or digits added.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpression saved(QRegularExpression::anchoredPattern(savedNamePattern));
+    bool allRemoved = true;
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files) {
+        const QRegularExpressionMatch match = temporary.match(file.fileName());
+        if (!match.hasMatch() || !saved.match(match.captured(1)).hasMatch())
+            continue;
+        qDebug() << "removeStaleSaveTemporaries: left by an interrupted save" << file.absoluteFilePath();
+        if (!QFile::remove(file.absoluteFilePath()))
+            allRemoved = false;
+    }
+    return allRemoved;
 }
 
 bool copyFileToDir(const QFileInfo &source, const QFileInfo &target, bool overwrite)
@@ -284,7 +306,14 @@ QPixmap getFileIconPixmap(const QString &path, const QString &savePath, const QS
 {
     const QFileIconProvider provider;
     const QPixmap pixmap = provider.icon(QFileInfo(path)).pixmap(size, QIcon::Normal);
-    if (!savePath.isEmpty())
-        pixmap.save(savePath);
+    if (!savePath.isEmpty()) {
+        // Through the one checked save, so a failed write never leaves a cut picture behind.
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        const QByteArray format = QFileInfo(savePath).suffix().toLatin1();
+        if (format.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, format.constData())
+            || !replaceFileAtomically(savePath, encoded))
+            qDebug() << "getFileIconPixmap: cannot save" << savePath;
+    }
     return pixmap;
 }

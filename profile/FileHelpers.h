@@ -33,6 +33,11 @@ bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite);
 // Every file this program rewrites goes through here: the bytes land in a temporary file
 // that is renamed over the target, so a failure (reported as false) leaves the old file whole.
 bool replaceFileAtomically(const QString &path, const QByteArray &data);
+// A save killed between its temporary ("<name>.XXXXXX" beside the target) and the rename
+// leaves that temporary behind, complete or not. Removes, directly in `dir`, the leftovers of
+// saves whose target name matches `savedNamePattern` (a regular expression of the whole
+// name). Only for folders where no save can be running; false when one could not be removed.
+bool removeStaleSaveTemporaries(const QString &dir, const QString &savedNamePattern);
 
 bool copyFileToDir(const QFileInfo &source, const QFileInfo &target, bool overwrite);
 // Copies every file of the tree; folders without files are not made.

@@ -1,6 +1,12 @@
 #include "profile/OperateIni.h"
 
+#include "profile/IniFile.h"
+
 #include <QSettings>
+
+namespace {
+const char IniCodec[] = "UTF-8";
+} // namespace
 
 OperateIni::OperateIni(QObject *parent)
     : QObject(parent)
@@ -26,9 +32,8 @@ void OperateIni::release()
 {
     if (!m_settings)
         return;
-    // Flush now: the deferred delete never runs in a thread without an event loop, and the
-    // changes would be lost with it.
-    m_settings->sync();
+    // Changes never wait in it (SetValue writes the file itself); the deferred delete only
+    // releases it.
     m_settings->deleteLater();
     m_settings = nullptr;
 }
@@ -37,7 +42,7 @@ void OperateIni::Open(const QString &path)
 {
     release();
     m_settings = new QSettings(path, QSettings::IniFormat); // released through release()
-    m_settings->setIniCodec("UTF-8");
+    m_settings->setIniCodec(IniCodec);
 }
 
 QString OperateIni::GetValue(const QString &key) const
@@ -49,10 +54,12 @@ QString OperateIni::GetValue(const QString &key) const
     return m_settings->value(key).toString();
 }
 
-void OperateIni::SetValue(const QString &key, const QString &text)
+bool OperateIni::SetValue(const QString &key, const QString &text)
 {
     if (!m_settings)
-        return;
-    m_settings->setValue(key, text);
+        return false;
+    const bool written = IniFile::setValue(m_settings->fileName(), key, text, IniCodec);
+    // Reads the file again, so this object and every other on it see the new value.
     m_settings->sync();
+    return written;
 }

@@ -16,7 +16,8 @@ public:
     void Open(const QString &path);
     // "key error or unInit obj" before Open, "NULL" for an absent key, else the stored text.
     QString GetValue(const QString &key) const;
-    void SetValue(const QString &key, const QString &text);
+    // False (and the file unchanged) when the text could not be written.
+    bool SetValue(const QString &key, const QString &text);
 
     static QString notOpenText();
     static QString absentText();

@@ -4,8 +4,10 @@
 #include "profile/DebugLog.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
+#include "profile/SystemIniPath.h"
 
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 namespace {
 
@@ -125,7 +127,15 @@ void foreachConfigFolderByType(int type, const FileVisitor &callback, const QStr
     debugLog(QStringLiteral("foreachConfigFolderByType ") + folder);
     if (!isDirExists(folder))
         return;
-    foreachFile(QDir(folder), callback, false);
+    // Only configurations: anything else beside them (the leftover of an interrupted save,
+    // a file of the user's) would be listed as one more configuration.
+    foreachFile(
+        QDir(folder),
+        [&callback](const QFileInfo &file, bool &goOn) {
+            if (file.fileName().endsWith(QLatin1String(".json")))
+                callback(file, goOn);
+        },
+        false);
 }
 
 bool ensureConfigName(const QFileInfo &file)
@@ -163,12 +173,35 @@ bool checkConfigNamesOfMouseType(int type)
     return allWritten;
 }
 
+bool removeStaleSavesAtStartup()
+{
+    bool allRemoved = true;
+    auto clean = [&allRemoved](const QString &dir, const QString &savedName) {
+        if (!removeStaleSaveTemporaries(dir, savedName))
+            allRemoved = false;
+    };
+    const QFileInfoList models = QDir(getConfigFilesPath() + QLatin1Char('/') + MouseFileName)
+                                     .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &model : models) {
+        const QString folder = model.absoluteFilePath();
+        clean(folder, QStringLiteral("MouseSetting\\.ini"));
+        clean(join(folder, ConfigJsonFolder), QStringLiteral("Config[0-9]+\\.json"));
+        const QFileInfoList pictures = QDir(join(folder, PictureFolder))
+                                           .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QFileInfo &picture : pictures)
+            clean(picture.absoluteFilePath(), QRegularExpression::escape(PictureName));
+    }
+    clean(QFileInfo(systemIniPath()).absolutePath(), QStringLiteral("system\\.ini"));
+    return allRemoved;
+}
+
 bool checkLocalFilesAtStartup()
 {
     const QString macroFolder = getMacroFilesPath(DefaultMacroFolder);
     const bool folderMade = makeDirPath(macroFolder);
     debugLog(QStringLiteral("确认存在 宏默认文件夹 ") + macroFolder);
-    bool allWritten = true;
+    // Before anything reads the folders: no save of this run has started yet.
+    bool allWritten = removeStaleSavesAtStartup();
     // Types 13 to 17 are repaired when such a mouse is opened; 0, 1 and 8 share one folder.
     for (int type = 0; type <= 12; ++type) {
         if (!checkConfigNamesOfMouseType(type))

@@ -3,8 +3,9 @@
 #include <QMetaType>
 #include <QString>
 
-// Icon of a toast: 1 failure, 2 notice, anything else (0 in use) success.
-enum GSMDialogTipsType {
+// Icon of a toast: 1 failure, 2 notice, anything else (0 in use) success. The fixed
+// underlying type makes every int a valid value, so "anything else" is well defined.
+enum GSMDialogTipsType : int {
     GSMDialogTipsSuccess = 0,
     GSMDialogTipsFail = 1,
     GSMDialogTipsNotice = 2,

@@ -1,16 +1,10 @@
 #include "pages/bottom/BottomWidget.h"
 
+#include "pages/PagesResources.h"
 #include "pages/style/StyleSheetHelpers.h"
 #include "profile/MouseType.h"
 #include "share/GSMBottomWidget2.h"
 #include "ui_BottomWidget.h"
-
-// The bar's background and logo live in a static library: register them before the form
-// names them. Must stand outside any namespace.
-static void initPagesResources()
-{
-    Q_INIT_RESOURCE(pages);
-}
 
 BottomWidget::BottomWidget(QWidget *parent)
     : QWidget(parent)

@@ -1,16 +1,10 @@
 #include "pages/pairing/CodeWidget.h"
 
 #include "app/shell/analytics/GAnalytics.h"
+#include "pages/PagesResources.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/TextFitting.h"
 #include "ui_CodeWidget.h"
-
-// The step pictures live in a static library: register them before the form names them.
-// Must stand outside any namespace.
-static void initPagesResources()
-{
-    Q_INIT_RESOURCE(pages);
-}
 
 namespace {
 

@@ -171,14 +171,17 @@ QString getZoneButtonStyleSheet(bool selected)
 
 QString getSpinBoxStyleSheet()
 {
-    return QStringLiteral("QLineEdit[spinLineEdit=\"true\"]{background-color: #0a3036;color: #649196;border: 0px;}"
+    // The box's own fill runs under the gap between the line edit and the buttons.
+    return QStringLiteral("USpinBox{background-color: #0a3036;}USpinBox:disabled{background-color: #0b2126;}"
+                          "QLineEdit[spinLineEdit=\"true\"]{background-color: #0a3036;color: #649196;border: 0px;}"
                           "QLineEdit[spinLineEdit=\"true\"]:disabled{background-color: #0b2126;color: rgba(64, 197, 221, 0.4);}")
         + spinButtonSheet("spinUpButton", "cpi_up") + spinButtonSheet("spinDownButton", "cpi_lower");
 }
 
 QString getSpinBoxActiveStyleSheet()
 {
-    return QStringLiteral("QLineEdit[spinLineEdit=\"true\"]{background-color: #0a3036;color: #40c5dd;border: 0px;}"
+    return QStringLiteral("USpinBox{background-color: #0a3036;}"
+                          "QLineEdit[spinLineEdit=\"true\"]{background-color: #0a3036;color: #40c5dd;border: 0px;}"
                           "QPushButton[spinUpButton=\"true\"]{border: 0px;border-image: ")
         + url(QStringLiteral("cpi_up_ov.png"))
         + QStringLiteral(";}QPushButton[spinDownButton=\"true\"]{border: 0px;border-image: ")

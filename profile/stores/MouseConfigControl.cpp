@@ -4,6 +4,7 @@
 #include "platform/ServiceUrl.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
+#include "profile/IniFile.h"
 #include "profile/JsonHandle.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/ConfigQueries.h"
@@ -124,7 +125,8 @@ void MouseConfigControl::setSelectConfigId(int id)
 {
     QMutexLocker locker(&storeMutex());
     m_selectConfigId = id;
-    m_settings->setValue(QStringLiteral("selectConfigId"), id);
+    if (!IniFile::setValue(m_settings->fileName(), QStringLiteral("selectConfigId"), id))
+        debugLog(QStringLiteral("error : selectConfigId 写入失败 ") + m_settings->fileName());
     m_settings->sync();
 }
 
@@ -143,9 +145,9 @@ void MouseConfigControl::updateSettingPath()
     const QString path = getMouseFolderPath(m_mouseType) + QStringLiteral("/MouseSetting.ini");
     debugLog(QStringLiteral("settingUpdataPath:") + path);
     makeDirPath(getMouseFolderPath(m_mouseType));
+    if (!IniFile::setValue(path, QStringLiteral("init"), true))
+        debugLog(QStringLiteral("error : init 写入失败 ") + path);
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    m_settings->setValue(QStringLiteral("init"), true);
-    m_settings->sync();
 }
 
 // ---- configurations ------------------------------------------------------------------------

@@ -123,9 +123,10 @@ void MouseMacroControl::downloadSharedMacro(TransferModel item)
 void MouseMacroControl::onMacroDownloaded(bool ok, const QString &message,
                                           const TransferModel &item, QByteArray data)
 {
-    // A macro file is a JSON object; an error page or a runaway body is not one.
+    // Whatever the file holds is stored, JSON or not (the macro readers take any content);
+    // only a body larger than any file we would upload ourselves is refused.
     const QString name = ServiceUrl::safeFileNameFromUrl(item.fileUrl);
-    if (!ok || name.isEmpty() || !isStorableMacroBody(data)) {
+    if (!ok || name.isEmpty() || data.size() > ShareFileSizeLimit) {
         debugLog(QStringLiteral("下载文件失败 ") + message);
         showStoreFailTip(QStringLiteral("下载文件失败"));
         return;
@@ -164,7 +165,8 @@ void removeCoordinateMacroEvents(QByteArray &contents)
         return;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(contents, &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull())
+    // Only a macro object has events to filter; any other text (an array too) stays as it is.
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
         return;
     QJsonObject object = doc.object();
     const QJsonArray events = object.value(QStringLiteral("Macro")).toArray();

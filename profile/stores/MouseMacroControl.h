@@ -52,5 +52,5 @@ private:
 QString getMacroName(const QString &path);
 
 // Drops the cursor-position events of a macro file while a Corvo mouse is the current type,
-// which cannot play them; other types and text that is not JSON are left as they are.
+// which cannot play them; other types and text that is not a JSON object are left as they are.
 void removeCoordinateMacroEvents(QByteArray &contents);

@@ -6,6 +6,7 @@
 #include "profile/FileHelpers.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
+#include "profile/PictureBounds.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/SharedItemPublisher.h"
 #include "profile/stores/StoreCommon.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QImage>
 #include <QTimer>
 
 namespace {
@@ -166,7 +166,7 @@ void MouseOLEDControl::onSavedAsDownloaded(bool ok, const QString &message,
 {
     // Only a picture is saved as one; an error page or a runaway body is refused whole.
     const QString name = ServiceUrl::safeFileNameFromUrl(item.fileUrl);
-    if (!ok || name.isEmpty() || data.size() > ShareFileSizeLimit || QImage::fromData(data).isNull()) {
+    if (!ok || name.isEmpty() || data.size() > ShareFileSizeLimit || readBoundedImage(data).isNull()) {
         debugLog(QStringLiteral("下载失败 ") + message);
         showStoreFailTip(QStringLiteral("下载失败"));
         return;

@@ -113,6 +113,13 @@ void SharedItemPublisher::onUploaded(const TransferModel &item, int shareType, b
         showStoreFailTip(QStringLiteral("上传文件失败"));
         return;
     }
+    // The service took the file but did not say where it keeps it: an item published now
+    // would point nowhere.
+    if (filePath.isEmpty()) {
+        debugLog(QStringLiteral("上传文件失败, 没有文件地址 ") + message);
+        showStoreFailTip(QStringLiteral("上传文件失败"));
+        return;
+    }
     // Named after the mouse type of the moment the file is up.
     const TransferModel model = uploadedShareModel(item, MouseConfigControl::instance()->getMouseType(),
                                                    shareType, filePath, localPath);

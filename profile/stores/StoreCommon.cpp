@@ -110,13 +110,3 @@ bool isStorableConfigBody(const QByteArray &body, QJsonObject *object)
         *object = read;
     return true;
 }
-
-bool isStorableMacroBody(const QByteArray &body)
-{
-    QJsonObject read;
-    if (!isStorableJsonBody(body, &read))
-        return false;
-    const QJsonValue name = read.value(QStringLiteral("Name"));
-    const QJsonValue events = read.value(QStringLiteral("Macro"));
-    return (name.isUndefined() || name.isString()) && (events.isUndefined() || events.isArray());
-}

@@ -29,11 +29,9 @@ bool downloadCountInFlight();
 // or holds no object.
 QString readJsonFileText(const QString &path, const QString &key);
 
-// A downloaded configuration or macro is stored only when it is a JSON object of at most
+// A downloaded configuration is stored only when it is a JSON object of at most
 // ShareFileSizeLimit bytes; anything else from the service is refused whole.
 bool isStorableJsonBody(const QByteArray &body, QJsonObject *object = nullptr);
 // A configuration also carries its profile (current or legacy form) as an object, and a
 // name, when it has one, as text: the file is later written into the mouse.
 bool isStorableConfigBody(const QByteArray &body, QJsonObject *object = nullptr);
-// A macro's name, when it has one, is text and its events, when it has them, an array.
-bool isStorableMacroBody(const QByteArray &body);

@@ -10,8 +10,8 @@ import math
 import os
 
 from draw_pictures import mouse_outline
-from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, WARN, cover, mix, over, render, rgb,
-                     sd_round_rect, sd_segment, write_float_png)
+from pngdraw import (ACCENT, DEEP, MUTED, PANEL, PANEL_LIGHT, WARN, cover, inside_polygon, mix, over, render,
+                     rgb, sd_round_rect, sd_segment, write_float_png)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
@@ -91,14 +91,16 @@ def press_pair_button():
     # The page lays the caption "配对" at (45, 114), 111 x 41, over this picture.
     def shade(x, y):
         c = step_card(x, y)
+        # Dark face with a lit rim, so that the caption laid over it stays readable.
         button = sd_round_rect(x, y, 100.5, 134.5, 55.5, 20.5, 4)
-        c = over(rgb((0, 162, 186), cover(button)), c)
-        c = over(rgb(ACCENT, 0.4 * cover(abs(button - 4) - 1.5)), c)
+        c = over(rgb(DEEP, cover(button)), c)
+        c = over(rgb(ACCENT, cover(abs(button + 1) - 1.0)), c)
+        c = over(rgb(ACCENT, 0.3 * cover(abs(button - 4) - 1.5)), c)
         # A pointer coming from above right.
         tip_x, tip_y = 128, 146
         pointer = [(tip_x, tip_y), (tip_x + 16, tip_y + 6), (tip_x + 9, tip_y + 9), (tip_x + 6, tip_y + 16)]
         d = min(sd_segment(x, y, *pointer[k], *pointer[(k + 1) % 4]) for k in range(4))
-        inside = _inside(x, y, pointer)
+        inside = inside_polygon(x, y, pointer)
         fill = cover(-d if inside else d)
         c = over(rgb(WHITE, fill), c)
         tail = sd_segment(x, y, tip_x + 8, tip_y + 8, tip_x + 16, tip_y + 16) - 1.6
@@ -106,15 +108,6 @@ def press_pair_button():
         return c
 
     draw("peidui_san.png", STEP_W, STEP_H, shade)
-
-
-def _inside(px, py, poly):
-    hit = False
-    for k in range(len(poly)):
-        (x1, y1), (x2, y2) = poly[k], poly[k - 1]
-        if (y1 > py) != (y2 > py) and px < (x2 - x1) * (py - y1) / (y2 - y1) + x1:
-            hit = not hit
-    return hit
 
 
 def press_three_buttons():

@@ -7,8 +7,8 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
-from pngdraw import (ACCENT, DEEP, GREY, MUTED, PANEL, PANEL_LIGHT, WARN, cover, mix, over, render,
-                     rgb, sd_round_rect, sd_segment, write_float_png)
+from pngdraw import (ACCENT, DEEP, GREY, MUTED, PANEL, PANEL_LIGHT, WARN, cover, inside_polygon, mix, over,
+                     render, rgb, sd_round_rect, sd_segment, write_float_png)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
@@ -152,16 +152,8 @@ def logo():
     # A bird's head in profile, beak to the right: our product mark.
     head = [(4, 22), (8, 9), (15, 4), (22, 6), (30, 11), (21, 13), (16, 20), (10, 25)]
 
-    def inside(px, py, poly):
-        hit = False
-        for k in range(len(poly)):
-            (x1, y1), (x2, y2) = poly[k], poly[k - 1]
-            if (y1 > py) != (y2 > py) and px < (x2 - x1) * (py - y1) / (y2 - y1) + x1:
-                hit = not hit
-        return hit
-
     def shade(x, y):
-        if not inside(x, y, head):
+        if not inside_polygon(x, y, head):
             return (0, 0, 0, 0)
         c = mix(rgb(ACCENT), rgb(MUTED), y / h)
         if math.hypot(x - 17, y - 9) < 1.8:

@@ -38,6 +38,16 @@ def sd_segment(x, y, ax, ay, bx, by):
     return math.hypot(px - dx * t, py - dy * t)
 
 
+def inside_polygon(px, py, poly):
+    """Even-odd test of a point against a polygon given as a list of (x, y) corners."""
+    hit = False
+    for k in range(len(poly)):
+        (x1, y1), (x2, y2) = poly[k], poly[k - 1]
+        if (y1 > py) != (y2 > py) and px < (x2 - x1) * (py - y1) / (y2 - y1) + x1:
+            hit = not hit
+    return hit
+
+
 def write_float_png(path, w, h, pixels):
     """pixels: list of rows, each a list of (r, g, b, a) floats in 0..1 (straight alpha)."""
     rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]

@@ -1,4 +1,5 @@
 #include "cloud/KWebImage.h"
+#include "common/PngFixtures.h"
 #include "common/ServiceTestCase.h"
 
 #include <QBuffer>
@@ -17,6 +18,12 @@ QByteArray pngBytes(QColor color, int w = 8, int h = 4)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 struct Load {
@@ -174,6 +181,47 @@ private slots:
         QVERIFY(!l.ok);
         QVERIFY(!QFileInfo::exists(web.cacheFolder() + "/c.png"));
         QCOMPARE(QDir(web.cacheFolder()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+
+    // A picture is decoded only when the size it declares is sane, and taken only up to a
+    // bounded number of bytes: a few kilobytes can declare gigabytes of pixels.
+    void picturesWithinBoundsOnly_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("4096 x 4096") << monoPng(4096, 4096) << true;
+        QTest::newRow("declares 20000 x 20000") << monoPng(20000, 20000) << false;
+        QTest::newRow("wider than any screen") << monoPng(9000, 1) << false;
+        QTest::newRow("small picture, 9 MB file") << monoPng(8, 4, 9 * 1024 * 1024) << false;
+    }
+
+    void picturesWithinBoundsOnly()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, ok);
+        m_fx->server().enqueueReply(TestHttpServer::Reply::raw(200, body, "image/png"));
+        KWebImage web;
+        Load l;
+        web.loadImage(m_fx->server().baseUrl() + "/p.png", recordInto(l));
+        QTRY_COMPARE_WITH_TIMEOUT(l.calls, 1, 20000);
+        QCOMPARE(l.ok, ok);
+        QCOMPARE(QFileInfo::exists(web.cacheFolder() + "/p.png"), ok);
+        if (ok)
+            QCOMPARE(QImage(l.path).size(), QSize(4096, 4096));
+    }
+
+    // The cache folder is shared and outlives the run: what a label shows from it is bounded
+    // the same way.
+    void labelShowsNoOversizedCachedPicture()
+    {
+        KWebImage web;
+        QVERIFY(QDir().mkpath(web.cacheFolder()));
+        QVERIFY(writeBytes(web.cacheFolder() + "/big.png", monoPng(20000, 20000)));
+        QLabel label;
+        label.resize(20, 20);
+        web.loadImageToLabel(m_fx->server().baseUrl() + "/big.png", &label);
+        QVERIFY(label.pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(m_fx->server().requestCount(), 0); // served from the cache
     }
 
     void labelGetsScaledPictureAndSecondCallWhileBusyDoesNothing()

@@ -276,6 +276,51 @@ private slots:
         QCOMPARE(part.body, QByteArray("{\"Name\":\"m\"}"));
     }
 
+    void uploadOutcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("got"); // message, file path, file size, local path
+        QTest::newRow("200 code 0") << 200 << QByteArray("{\"code\":0,\"msg\":\"m\",\"data\":{\"filePath\":\"http://h/f\",\"fileSize\":\"9\"}}")
+                                    << true << QStringList{"m", "http://h/f", "9", "local"};
+        // The service's rule: such a reply succeeds; the path is simply empty.
+        QTest::newRow("200 code 0 without file path") << 200 << QByteArray("{\"code\":0,\"msg\":\"m\",\"data\":{}}")
+                                                      << true << QStringList{"m", "", "", "local"};
+        QTest::newRow("200 code 0 without data") << 200 << QByteArray("{\"code\":0,\"msg\":\"m\"}")
+                                                 << true << QStringList{"m", "", "", "local"};
+        QTest::newRow("200 code 5") << 200 << QByteArray("{\"code\":5,\"msg\":\"no\",\"data\":{\"filePath\":\"http://h/f\"}}")
+                                    << false << QStringList{"no", "", "", ""};
+        QTest::newRow("201 code 0") << 201 << QByteArray("{\"code\":0,\"msg\":\"m\",\"data\":{\"filePath\":\"http://h/f\"}}")
+                                    << false << QStringList{"m", "", "", ""};
+    }
+
+    void uploadOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, got);
+        const QString local = m_fx->appDir().filePath("up.json");
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{}");
+        f.close();
+        m_fx->server().enqueueReply(Reply::json(body, status));
+        KUploadFile request;
+        int calls = 0;
+        bool gotOk = !ok;
+        QStringList seen;
+        request.uploadFile(local, [&](bool o, QString m, QString p, QString s, QString l) {
+            ++calls;
+            gotOk = o;
+            seen = QStringList{m, p, s, l == local ? "local" : l};
+        });
+        QTRY_COMPARE(calls, 1);
+        QCOMPARE(gotOk, ok);
+        QCOMPARE(seen, got);
+    }
+
     void uploadOfUnreadableFileSendsNothing()
     {
         KUploadFile request;

@@ -1,5 +1,7 @@
 #include "common/AppDirFixture.h"
+#include "common/ChildProcess.h"
 #include "platform/TokenProtection.h"
+#include "profile/IniFile.h"
 #include "profile/OpConfPath.h"
 #include "profile/OpFunConfFile.h"
 #include "profile/OperateIni.h"
@@ -152,6 +154,65 @@ private slots:
         QVERIFY(readFile(systemIniPath()).contains("nickName=\xe6\x98\xb5\xe7\xa7\xb0")); // UTF-8 on disk
     }
 
+    // Ini files are written by our own code but read by QSettings: whatever we write must read
+    // back exactly as the same value written by QSettings itself.
+    void iniWriteReadsBackLikeQSettingsOwn_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("utf8");
+        const QString nasty = QStringLiteral("a\"b\\c,d;e=f");
+        QTest::newRow("plain") << "INFO/email" << QVariant("a@b.c") << true;
+        QTest::newRow("chinese, utf-8") << "INFO/nickName" << QVariant("昵称 😀") << true;
+        QTest::newRow("chinese, no codec") << "INFO/nickName" << QVariant("昵称 😀") << false;
+        QTest::newRow("quotes, backslash, separators") << "PATH/mid_file_path" << QVariant(nasty) << true;
+        QTest::newRow("outer spaces") << "PATH/x" << QVariant("  x  ") << true;
+        QTest::newRow("at sign") << "PATH/x" << QVariant("@Invalid()") << true;
+        QTest::newRow("control characters")
+            << "PATH/x" << QVariant(QString::fromUtf8("l1\nl2\t\x7f", 7) + QChar(0) + "1a") << false;
+        QTest::newRow("empty") << "SET/Mid_key" << QVariant(QString()) << true;
+        QTest::newRow("number") << "selectConfigId" << QVariant(42) << false;
+        QTest::newRow("flag") << "init" << QVariant(true) << false;
+        QTest::newRow("list") << "PATH/list" << QVariant(QStringList{"a", "b,c", "@d"}) << true;
+        QTest::newRow("bytes") << "PATH/bytes" << QVariant(QByteArray("\x00\xff(a)", 6)) << true;
+        QTest::newRow("other type") << "PATH/when" << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))) << true;
+        QTest::newRow("key of odd characters") << "PATH/我的 键%x" << QVariant("v") << true;
+        QTest::newRow("key three deep") << "PATH/sub/key" << QVariant("v") << true;
+        QTest::newRow("group named General") << "General/key" << QVariant("v") << true;
+    }
+
+    void iniWriteReadsBackLikeQSettingsOwn()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, utf8);
+        const char *codec = utf8 ? "UTF-8" : nullptr;
+        const QString ours = m_fixture->filePath("ours.ini");
+        const QString theirs = m_fixture->filePath("theirs.ini");
+        for (const QString &path : {ours, theirs}) {
+            QSettings before(path, QSettings::IniFormat);
+            before.setValue("INFO/token", "kept");
+            before.setValue("top", "kept too");
+        }
+        QVERIFY(IniFile::setValue(ours, key, value, codec));
+        {
+            QSettings qt(theirs, QSettings::IniFormat);
+            if (codec)
+                qt.setIniCodec(codec);
+            qt.setValue(key, value);
+        }
+        QSettings readOurs(ours, QSettings::IniFormat);
+        QSettings readTheirs(theirs, QSettings::IniFormat);
+        if (codec) {
+            readOurs.setIniCodec(codec);
+            readTheirs.setIniCodec(codec);
+        }
+        QCOMPARE(readOurs.status(), QSettings::NoError);
+        QCOMPARE(readOurs.allKeys(), readTheirs.allKeys());
+        for (const QString &k : readTheirs.allKeys())
+            QCOMPARE(readOurs.value(k), readTheirs.value(k));
+    }
+
     void pathSetDefaultGivesEmptyNotNull()
     {
         OpConfPath paths;
@@ -251,6 +312,32 @@ private slots:
         QVERIFY(QFile::exists(keyFile));
         QCOMPARE(QFile::permissions(keyFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther
                                                  | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    // Every real run: no application folder and no key folder set by a test. The program
+    // runs from a folder of its own with its own home, as an installed one would.
+    void tokenStoredAndReadWithNothingOverridden()
+    {
+        QTemporaryDir run;
+        QVERIFY(run.isValid());
+        const QString program = copyProgramInto(QStringLiteral(TOKEN_SESSION_PROGRAM), run.path());
+        QVERIFY(!program.isEmpty());
+        const QString token = QStringLiteral("eyJ.session-token-令牌-0123456789");
+        ChildProcess child(program, {token},
+                           {{"HOME", QFile::encodeName(run.filePath("home"))},
+                            {"XDG_CONFIG_HOME", QFile::encodeName(run.filePath("config"))}});
+        QVERIFY(child.started());
+        // A lock-up ends here as -1 once the guard runs out.
+        QCOMPARE(child.exitCode(120000), 0);
+
+        const QByteArray ini = readFile(run.filePath("system/system.ini"));
+        QVERIFY(ini.contains("[INFO]"));
+        QVERIFY(!ini.contains("session-token"));
+        const QString key = run.filePath("config/CorvoDriver/token.key");
+        QVERIFY(QFileInfo(key).isFile());
+        QCOMPARE(QFile::permissions(key) & (QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
     }
 

@@ -111,6 +111,23 @@ private slots:
         QCOMPARE(tips.findChild<QLabel *>("mTitle")->text(), QString("x"));
     }
 
+    // "Any other value shows success" is used with values beyond the enumerators (5). This
+    // test program is built to stop on reading an enumeration value that is not valid for its
+    // type (-fsanitize=enum), so the value must travel the notifier's path as a valid one.
+    void valueBeyondEnumeratorsShowsSuccess()
+    {
+        GSMWidgetTips tips;
+        GSMWidgetTipsCtl::instance().setTipsWidget(&tips);
+        QSignalSpy asked(&tips, &GSMWidgetTips::sigShowTips);
+        GSMWidgetTipsCtl::instance().showTips("x", GSMDialogTipsType(5), 50);
+        GSMWidgetTipsCtl::instance().setTipsWidget(nullptr);
+        QCOMPARE(asked.count(), 1);
+        const GSMDialogTipsType type = asked.at(0).at(1).value<GSMDialogTipsType>();
+        QCOMPARE(int(type), 5);
+        QCOMPARE(tips.findChild<QLabel *>("mLogo")->styleSheet(),
+                 QString("background-color: transparent;border-image: url(:/logo_success.png);border-radius: 2px;"));
+    }
+
     void formAsDesigned()
     {
         GSMWidgetTips tips;

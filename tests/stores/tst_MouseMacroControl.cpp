@@ -2,6 +2,7 @@
 #include "StoreServiceEnvironment.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseMacroControl.h"
+#include "profile/JsonHandle.h"
 #include "profile/stores/StoreCommon.h"
 
 #include <QJsonArray>
@@ -172,12 +173,63 @@ private slots:
         QVERIFY(stored.contains('\n')); // written indented
     }
 
+    // A downloaded macro is stored as it comes, JSON or not, even while a Corvo mouse (whose
+    // macros lose their cursor events) is the current type; only its size is bounded.
+    void downloadedMacroStoredAsItComes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("not json") << QByteArray("<macro>not json</macro>") << true;
+        QTest::newRow("json array") << QByteArray(R"([{"CoordinateX":5,"CoordinateY":5}])") << true;
+        QTest::newRow("json text") << QByteArray(R"("macro")") << true;
+        QTest::newRow("binary") << QByteArray("\x00\xff\x01macro", 8) << true;
+        QTest::newRow("at the size bound") << QByteArray(1048576, 'x') << true;
+        QTest::newRow("one byte over") << QByteArray(1048577, 'x') << false;
+    }
+
+    void downloadedMacroStoredAsItComes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, stored);
+        MouseConfigControl::instance()->setMouseType(MouseType_Plover);
+        QVERIFY(writeRaw(macroFolder() + "/odd.mcr", "mine"));
+        server().serveFile("/files/odd.mcr", body);
+        QSignalSpy changed(macros(), &MouseMacroControl::sig_macroFileChange);
+
+        macros()->downloadSharedMacro(item("/files/odd.mcr", 5));
+        QVERIFY(m_tips->wait());
+        const QString path = macroFolder() + "/odd.mcr2";
+        QCOMPARE(readRaw(macroFolder() + "/odd.mcr"), QByteArray("mine"));
+        if (!stored) {
+            QCOMPARE(m_tips->shown(), QStringList{"下载文件失败/1/2000"});
+            QVERIFY(!QFileInfo::exists(path));
+            QCOMPARE(changed.count(), 0);
+            return;
+        }
+        QCOMPARE(m_tips->shown(), QStringList{"下载成功/0/2000"});
+        QCOMPARE(readRaw(path), body);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(server().waitForRequests(2)); // counted
+
+        // Every reader of macro files takes it without harm and finds no macro in it.
+        QCOMPARE(getMacroName(path), QString());
+        QCOMPARE(JsonHandle::getMacroName(path), QString("ErrorName"));
+        const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(path);
+        QVERIFY(macro.items.isEmpty());
+        QCOMPARE(JsonHandle::getMacroItemCount(path), 0);
+        QCOMPARE(JsonHandle::getMacroType(path), 0);
+        QCOMPARE(JsonHandle::getRepeatTimes(path), 1);
+        QCOMPARE(readRaw(path), body); // reading changed nothing
+    }
+
     void removeCoordinateMacroEvents_data()
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<int>("kept"); // -1: left unchanged
         QTest::newRow("not json") << QByteArray("not json") << -1;
         QTest::newRow("empty") << QByteArray() << -1;
+        QTest::newRow("json array") << QByteArray(R"([{"CoordinateX":5,"CoordinateY":5}])") << -1;
+        QTest::newRow("json number") << QByteArray("17") << -1;
         QTest::newRow("missing coordinate counts as 0")
             << QByteArray(R"({"Macro":[{"KeyValue":1,"CoordinateX":-1},{"KeyValue":2,"CoordinateX":-1,"CoordinateY":-1}]})") << 1;
         QTest::newRow("event not an object") << QByteArray(R"({"Macro":[5,{"CoordinateX":-1,"CoordinateY":-1}]})") << 1;

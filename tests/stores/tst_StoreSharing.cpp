@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 #include "StoreServiceEnvironment.h"
 #include "cloud/KBaseAPI.h"
+#include "common/PngFixtures.h"
 #include "profile/FileHelpers.h"
 #include "profile/OperateToken.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -36,7 +37,6 @@ Reply replyNamed(const QString &name)
     if (name == "no profile") return Reply::json(R"({"configName":"x"})");
     if (name == "wrong types") return Reply::json(R"({"code":"0","msg":7,"MouseDataOfGamingModeV3":5,"configName":3,"Name":1,"Macro":{},"data":{"filePath":3}})");
     if (name == "name not text") return Reply::json(R"({"MouseDataOfGamingModeV3":{},"configName":3})");
-    if (name == "events not array") return Reply::json(R"({"Name":"m","Macro":{}})");
     if (name == "code not zero") return Reply::json(R"({"code":3,"msg":"refused","data":{"filePath":"https://h/f"}})");
     if (name == "no file path") return Reply::json(R"({"code":0,"msg":"ok","data":{}})");
     if (name == "400") return Reply::json(UploadOk, 400);
@@ -46,6 +46,7 @@ Reply replyNamed(const QString &name)
     if (name == "no reply") return Reply::noReply();
     if (name == "reset") return Reply::reset();
     if (name == "huge garbage") return Reply::raw(200, QByteArray(6 * 1024 * 1024, '{'));
+    if (name == "picture bomb") return Reply::raw(200, monoPng(20000, 20000), "image/png");
     if (name == "huge object")
         return Reply::json(R"({"MouseDataOfGamingModeV3":{},"Name":"m","Macro":[],"pad":")"
                            + QByteArray(1100000, 'a') + "\"}");
@@ -243,9 +244,14 @@ private slots:
         QVERIFY(m_tips->wait(10000));
         QCOMPARE(m_tips->shown(),
                  QStringList{stage == "upload" ? "上传文件失败/1/2000" : "分享失败/1/2000"});
-        QCOMPARE(server().requests().first().path, QByteArray("/v1/file/upload"));
-        if (stage == "publish")
+        if (stage == "publish") {
+            QCOMPARE(server().requests().first().path, QByteArray("/v1/file/upload"));
             QCOMPARE(server().requests().last().path, QByteArray("/v1/config/share"));
+        } else {
+            // Nothing is published after a failed upload, nor after one that gave no address.
+            for (const auto &request : server().requests())
+                QCOMPARE(request.path, QByteArray("/v1/file/upload"));
+        }
         QCOMPARE(snapshotFiles(m_env->appDir().path()), before);
     }
 
@@ -338,17 +344,19 @@ private slots:
     {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("reply");
-        const QStringList common{"not json", "array", "string", "number", "400", "404", "500",
-                                 "503", "no reply", "reset", "huge garbage"};
+        const QStringList failed{"400", "404", "500", "503", "no reply", "reset", "huge garbage"};
+        const QStringList common = failed + QStringList{"not json", "array", "string", "number"};
         for (const QString &reply : common + QStringList{"empty object", "no profile", "wrong types",
                                                          "name not text", "huge object"})
             QTest::addRow("configuration: %s", qPrintable(reply)) << "config" << reply;
-        for (const QString &reply : common + QStringList{"wrong types", "events not array", "huge object"})
+        // A macro file is stored whatever it holds (see the macro store's tests); only a
+        // failed request or a body beyond the bound is refused.
+        for (const QString &reply : failed + QStringList{"huge object"})
             QTest::addRow("macro: %s", qPrintable(reply)) << "macro" << reply;
-        for (const QString &reply : common + QStringList{"empty object"})
+        for (const QString &reply : common + QStringList{"empty object", "picture bomb"})
             QTest::addRow("picture save as: %s", qPrintable(reply)) << "saveas" << reply;
         // The picture loader's own time-out is 30 s; silence is covered by the rows above.
-        for (const QString &reply : common) {
+        for (const QString &reply : common + QStringList{"picture bomb"}) {
             if (reply != "no reply")
                 QTest::addRow("picture into configuration: %s", qPrintable(reply)) << "oled" << reply;
         }

@@ -2,10 +2,10 @@
 
 #include "app/shell/analytics/GAnalyticsPrivate.h"
 #include "profile/AnalyticsEvents.h"
+#include "profile/IniFile.h"
 
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
-#include <QSettings>
 
 GAnalytics::GAnalytics(QObject *parent)
     : QObject(parent)
@@ -66,9 +66,10 @@ void GAnalytics::setUserID(const QString &id)
     if (userID() == id)
         return;
     // Takes effect for the next start; the hits of this run keep the id read at start.
-    QSettings identity(Private::identityFilePath(), QSettings::IniFormat);
-    identity.setValue(QStringLiteral("GAnalytics-uid"), id);
-    identity.sync();
+    if (!IniFile::setValue(Private::identityFilePath(), QStringLiteral("GAnalytics-uid"), id)) {
+        d->logMessage(Error, QStringLiteral("cannot store GAnalytics-uid"));
+        return;
+    }
     emit userIDChanged();
 }
 

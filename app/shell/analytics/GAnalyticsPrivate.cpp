@@ -1,6 +1,7 @@
 #include "app/shell/analytics/GAnalyticsPrivate.h"
 
 #include "platform/ServiceSettings.h"
+#include "profile/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -63,8 +64,9 @@ QString GAnalytics::Private::getClientID()
         return id;
     }
     id = QUuid::createUuid().toString();
-    identity.setValue(QStringLiteral("GAnalytics-cid"), id);
-    identity.sync();
+    // Should the write fail, the id still serves this run; the next start makes another.
+    if (!IniFile::setValue(identityFilePath(), QStringLiteral("GAnalytics-cid"), id))
+        logMessage(GAnalytics::Error, QStringLiteral("cannot store GAnalytics-cid"));
     logMessage(GAnalytics::Info, QStringLiteral("create cid ") + id);
     return id;
 }
@@ -78,8 +80,9 @@ QString GAnalytics::Private::getUserID()
         return id;
     }
     id = QUuid::createUuid().toString();
-    identity.setValue(QStringLiteral("GAnalytics-uid"), id);
-    identity.sync();
+    // Should the write fail, the id still serves this run; the next start makes another.
+    if (!IniFile::setValue(identityFilePath(), QStringLiteral("GAnalytics-uid"), id))
+        logMessage(GAnalytics::Error, QStringLiteral("cannot store GAnalytics-uid"));
     qDebug().noquote() << "create uid " + id;
     return id;
 }

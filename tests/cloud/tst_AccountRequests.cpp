@@ -7,6 +7,7 @@
 #include "cloud/SaveConfigInfo.h"
 #include "cloud/UploadFile.h"
 #include "cloud/archive/SafeArchive.h"
+#include "common/ChildProcess.h"
 #include "common/CloudServiceState.h"
 #include "common/FileTestSupport.h"
 #include "common/ServiceTestCase.h"
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/wait.h>
 
 using Reply = TestHttpServer::Reply;
 
@@ -111,6 +114,12 @@ private:
     QtMessageHandler m_previous;
 };
 QStringList LogCapture::s_lines;
+
+bool hasEnded(pid_t pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
 
 } // namespace
 
@@ -321,6 +330,37 @@ private slots:
         QVERIFY(!log.mentions("tok-fresh-0123456789"));
         QVERIFY(!log.mentions("secretPw1"));
         QVERIFY(!log.mentions("me@example.com"));
+    }
+
+    // Every real run: no application folder and no key folder set by a test. The login runs
+    // in a program of its own, started from its own folder with its own home.
+    void loginStoredWithNothingOverridden()
+    {
+        QTemporaryDir run;
+        QVERIFY(run.isValid());
+        const QString program = copyProgramInto(QStringLiteral(LOGIN_SESSION_PROGRAM), run.path());
+        QVERIFY(!program.isEmpty());
+        QVERIFY(QDir().mkpath(run.filePath("system")));
+        {
+            QSettings ini(run.filePath("system/service.ini"), QSettings::IniFormat);
+            ini.setValue("Service/cloudBaseUrl", m_fx->server().baseUrl());
+        }
+        Reply accepted = Reply::json("{\"code\":0,\"msg\":\"成功\",\"data\":{\"nickname\":\"小明\"}}");
+        accepted.headers.append({QByteArray("Authorization"), QByteArray("tok-real-run-0123456789")});
+        m_fx->server().setReply("/v1/user/login", accepted);
+
+        ChildProcess child(program, {"me@example.com", "secretPw1", "tok-real-run-0123456789", "小明"},
+                           {{"HOME", QFile::encodeName(run.filePath("home"))},
+                            {"XDG_CONFIG_HOME", QFile::encodeName(run.filePath("config"))}});
+        QVERIFY(child.started());
+        // The server answers from this event loop; waitid with WNOWAIT leaves the reaping to
+        // the child object. A lock-up ends at the guard.
+        QTRY_VERIFY_WITH_TIMEOUT(hasEnded(child.pid()), 120000);
+        QCOMPARE(child.exitCode(10000), 0);
+        const QByteArray ini = readRaw(run.filePath("system/system.ini"));
+        QVERIFY(ini.contains("[INFO]"));
+        QVERIFY(!ini.contains("tok-real-run"));
+        QVERIFY(QFileInfo(run.filePath("config/CorvoDriver/token.key")).isFile());
     }
 
     void uploadSendsTheZippedFolder_data()

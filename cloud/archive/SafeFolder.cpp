@@ -10,6 +10,29 @@ namespace {
 // Not hidden; System so that broken links are seen (and skipped) too.
 constexpr QDir::Filters Listed = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
 
+// Plain copy into a new file: no temporary file per copy, which made a library of a few hundred
+// macros take seconds; NewOnly never opens through a link that appeared at the name. A copy
+// that fails leaves no half-written file behind.
+bool copyFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(64 * 1024);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    ok = ok && out.flush();
+    out.close();
+    if (!ok || out.error() != QFileDevice::NoError) {
+        out.remove();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace SafeFolder {
@@ -40,7 +63,7 @@ bool copyInto(const QString &from, const QString &to, bool cover)
         } else if (entry.isFile()) {
             if (cover && (existing.exists() || existing.isSymLink()) && !QFile::remove(destination))
                 return false;
-            if (!QFile::copy(entry.filePath(), destination)) {
+            if (!copyFile(entry.filePath(), destination)) {
                 qWarning() << "SafeFolder: cannot copy" << entry.filePath() << "to" << destination;
                 return false;
             }

@@ -8,20 +8,15 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
-from draw_pictures import ACCENT, MUTED, PANEL, PANEL_LIGHT, cover, mix, over, render, rgb, sd_round_rect
-from pngdraw import sd_segment, write_png as write_png_bytes
+from pngdraw import (ACCENT, MUTED, PANEL, PANEL_LIGHT, cover, mix, over, render, rgb, sd_round_rect, sd_segment,
+                     write_float_png)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures", "cloud")
 WHITE = (255, 255, 255)
 
 
-def clamp8(v):
-    return max(0, min(255, int(round(v * 255))))
-
-
 def write_png(name, w, h, pixels):
-    rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]
-    write_png_bytes(os.path.join(OUT, name), w, h, rows)
+    write_float_png(os.path.join(OUT, name), w, h, pixels)
 
 
 def page_border():

@@ -5,8 +5,7 @@
 
 #include <QDebug>
 
-namespace {
-MouseButtonParameter makeParameter(int kind, int value, int modifier)
+MouseButtonParameter makeButtonParameter(int kind, int value, int modifier)
 {
     MouseButtonParameter p;
     p.kind = std::uint8_t(kind);
@@ -15,38 +14,37 @@ MouseButtonParameter makeParameter(int kind, int value, int modifier)
     p.extra = 0;
     return p;
 }
-} // namespace
 
 MouseButtonParameter makeDefaultMouseKeyParameter(int button, int mouseType)
 {
     if (button == DPIAdd && isColorIntrigueMouse(mouseType))
-        return makeParameter(MouseKey, DPILoop, 0);
-    return makeParameter(MouseKey, button, 0);
+        return makeButtonParameter(MouseKey, DPILoop, 0);
+    return makeButtonParameter(MouseKey, button, 0);
 }
 
 MouseButtonParameter makeMouseKeyParameter(int functionId)
 {
-    return makeParameter(MouseKey, functionId, 0);
+    return makeButtonParameter(MouseKey, functionId, 0);
 }
 
 MouseButtonParameter makeButtonKeyParameter(int virtualKey, int modifier)
 {
-    return makeParameter(ButtonKey, virtualKey, modifier);
+    return makeButtonParameter(ButtonKey, virtualKey, modifier);
 }
 
 MouseButtonParameter makeMediaKeyParameter(int mediaCode)
 {
-    return makeParameter(MediaKey, mediaCode, 0);
+    return makeButtonParameter(MediaKey, mediaCode, 0);
 }
 
 MouseButtonParameter makeListMacroKeyParameter()
 {
-    return makeParameter(ListMacroKey, 0, 0);
+    return makeButtonParameter(ListMacroKey, 0, 0);
 }
 
 MouseButtonParameter makeForbiddenKeyParameter()
 {
-    return makeParameter(ForbiddenKey, 0, 0);
+    return makeButtonParameter(ForbiddenKey, 0, 0);
 }
 
 MCLightStruct makeLightZoneParameter(int mode, int brightness, int speed, int red, int green,

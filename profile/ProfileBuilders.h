@@ -9,6 +9,9 @@
 
 // The button's own function; button 10 of the colour-intrigue models cycles the DPI instead.
 MouseButtonParameter makeDefaultMouseKeyParameter(int button, int mouseType);
+// Any kind with its value and modifier byte (the extra word 0), as the device translators
+// decode them.
+MouseButtonParameter makeButtonParameter(int kind, int value, int modifier);
 MouseButtonParameter makeMouseKeyParameter(int functionId);
 MouseButtonParameter makeButtonKeyParameter(int virtualKey, int modifier);
 MouseButtonParameter makeMediaKeyParameter(int mediaCode);

@@ -110,7 +110,8 @@ void WarningDialog::setWarningType(int type)
     QString title;
     QString text;
     if (const WarningRow *row = findWarningRow(type)) {
-        title = tr(row->title);
+        // Type 41 has no title at all, not even a translated empty one.
+        title = *row->title ? tr(row->title) : QString();
         text = tr(row->heronFamilyText && isHeronFamilyMouse(currentMouseType) ? row->heronFamilyText : row->text);
         applyRow(*row);
     }

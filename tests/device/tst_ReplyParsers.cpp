@@ -4,13 +4,17 @@
 #include "DeviceTestSupport.h"
 #include "device/common/CurrentMouseType.h"
 #include "device/corvo/USBDriver_Plover.h"
+#include "device/tovik/USBDriverFalcon.h"
 #include "device/varen/USBDriver_Osprey.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
+#include "platform/hid/virtual/VirtualTovikMouse.h"
 #include "platform/hid/virtual/VirtualVarenMouse.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -84,6 +88,37 @@ private:
     QByteArray m_lastCommand;
 };
 
+// A Tovik mouse whose answers are random: mostly a plausible status with random data, now and
+// then an unknown status, a report cut short, another report id or no answer at all.
+class RandomTovikMouse : public VirtualTovikMouse
+{
+public:
+    RandomTovikMouse(int type, quint32 seed) : VirtualTovikMouse(type), m_rng(seed) {}
+
+protected:
+    QByteArray onGetInputReport(int collection, std::uint8_t reportId) override
+    {
+        QByteArray report = VirtualTovikMouse::onGetInputReport(collection, reportId);
+        if (collection != VendorCollection || report.isEmpty())
+            return report;
+        const int roll = int(m_rng.bounded(100));
+        if (roll < 3)
+            return QByteArray(); // refused
+        for (int i = 2; i < report.size(); ++i)
+            report[i] = char(m_rng.bounded(256));
+        const int status = int(m_rng.bounded(100));
+        report[1] = char(status < 55 ? 1 : status < 75 ? 2 : status < 88 ? 0 : int(m_rng.bounded(256)));
+        if (roll < 10)
+            report.truncate(1 + int(m_rng.bounded(std::uint32_t(report.size()))));
+        else if (roll < 14)
+            report[0] = char(m_rng.bounded(256));
+        return report;
+    }
+
+private:
+    QRandomGenerator m_rng;
+};
+
 // A buffer with guard bytes on both sides, to see writes past either end.
 struct GuardedBuffer
 {
@@ -110,6 +145,7 @@ private slots:
     void corvoRepliesAtRandom_data();
     void corvoRepliesAtRandom();
     void varenRepliesAtRandom();
+    void tovikRepliesAtRandom();
     void macroBlockParserOnRandomReports();
 };
 
@@ -203,6 +239,66 @@ void TestReplyParsers::varenRepliesAtRandom()
     }
     currentMouseType = 0;
     QVERIFY(successes > 0);
+}
+
+void TestReplyParsers::tovikRepliesAtRandom()
+{
+    VirtualBench bench;
+    auto mouse = bench.backend.plugNew<RandomTovikMouse>(9, Seed + 4);
+    USBDriverFalcon driver;
+    driver.SetWiredWirelessString(QStringLiteral("VID_3A5C&PID_4130"), QString());
+    driver.setConnectionMode(USBDriverFalcon::DeviceWiredDefault);
+    QVERIFY(driver.FindHIDDevice());
+    QRandomGenerator pick(Seed + 5);
+    int successes = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const qint64 start = bench.now();
+        GuardedBuffer out(4096);
+        BYTE *data = out.data();
+        bool ok = false;
+        bool singleAnswer = true; // a failed single command leaves its out-argument alone
+        int transactions = 1;
+        switch (pick.bounded(12)) {
+        case 0: { int mode = 0; ok = driver.GetCurrentConfigure(&mode); std::memcpy(data, &mode, ok ? 1 : 0); break; }
+        case 1: ok = driver.GetFwVersion(reinterpret_cast<DWORD *>(data)); break;
+        case 2: ok = driver.GetDeviceWord(reinterpret_cast<WORD *>(data)); break;
+        case 3: ok = driver.GetBatteryRaw(reinterpret_cast<DWORD *>(data)); break;
+        case 4: ok = driver.GetBatteryWord(reinterpret_cast<int *>(data)); break;
+        case 5: ok = driver.GetMousePid(data, data + 1); break;
+        case 6: ok = driver.GetDpiLedRateLightIntensity(data, data + 1, data + 2, data + 3, 1); break;
+        case 7: ok = driver.IsMacroSlotFree(int(pick.bounded(11))); break;
+        case 8: {
+            const int length = 1 + int(pick.bounded(80));
+            ok = driver.ReadEEPROM(0x10000, length, data);
+            singleAnswer = false;
+            transactions = (length + 23) / 24;
+            break;
+        }
+        case 9:
+            ok = driver.GetProfileData(reinterpret_cast<TovikProfileRecord *>(data));
+            singleAnswer = false;
+            transactions = 8;
+            break;
+        case 10:
+            ok = driver.ReadMacroBlock(reinterpret_cast<TovikMacroBlock *>(data), int(pick.bounded(12)), pick.bounded(2));
+            singleAnswer = false;
+            transactions = 1 + 171;
+            break;
+        default:
+            ok = driver.ReadPicture(0, data);
+            singleAnswer = false;
+            transactions = 16;
+            break;
+        }
+        QVERIFY(out.guardsIntact());
+        if (!ok && singleAnswer)
+            QVERIFY2(out.untouched(), "a failed command changed its out-argument");
+        // At most four sends of 25 polls of 10 ms per command.
+        QVERIFY(bench.now() - start <= transactions * 4 * 25 * 10 + 60);
+        successes += ok ? 1 : 0;
+    }
+    QVERIFY(successes > 0);
+    QVERIFY(mouse->log().size() > Rounds);
 }
 
 void TestReplyParsers::macroBlockParserOnRandomReports()

@@ -1,4 +1,4 @@
-#include "AnalyticsProbe.h"
+#include "common/AnalyticsProbe.h"
 #include "pages/pairing/CodeWidget.h"
 
 #include <QLabel>

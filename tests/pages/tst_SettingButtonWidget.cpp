@@ -1,4 +1,4 @@
-#include "AnalyticsProbe.h"
+#include "common/AnalyticsProbe.h"
 #include "pages/settings/SettingButtonType.h"
 #include "pages/settings/SettingButtonWidget.h"
 #include "pages/style/StyleSheetHelpers.h"

@@ -51,6 +51,18 @@ struct VirtualHost
         return buffer.left(int(received));
     }
 
+    // The input report `id` asked for directly, as many bytes as came (empty on failure).
+    QByteArray getInputReport(HidHandle handle, std::uint8_t id, int length)
+    {
+        QByteArray buffer(length, '\0');
+        buffer[0] = char(id);
+        std::size_t received = 0;
+        if (!backend.getInputReport(handle, reinterpret_cast<std::uint8_t *>(buffer.data()), std::size_t(length),
+                                    &received))
+            return QByteArray();
+        return buffer.left(int(received));
+    }
+
     bool writeOutput(HidHandle handle, std::uint8_t id, const QByteArray &data, int length = 33)
     {
         QByteArray report(length, '\0');

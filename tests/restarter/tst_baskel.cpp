@@ -1,6 +1,7 @@
 // Runs the built restarter program in a throw-away application folder.
 
 #include "common/AppDirFixture.h"
+#include "common/ProcessTestSupport.h"
 #include "platform/process/ProcessControl.h"
 
 #include <QCoreApplication>
@@ -30,29 +31,14 @@ bool installBaskel(const QString &dir)
 // A stand-in main program that notes when, where and with what it was started, then leaves.
 bool writeFakeMainProgram(const QString &path, const QString &record)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("#!/bin/sh\nprintf '%s|%s|%s|%s\\n' \"$(date +%s%3N)\" \"$(pwd -P)\" \"$#\" \"$*\" >> '"
-               + QFile::encodeName(record) + "'\n");
-    file.close();
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return writeScript(path, "printf '%s|%s|%s|%s\\n' \"$(date +%s%3N)\" \"$(pwd -P)\" \"$#\" \"$*\" >> '"
+                                 + QFile::encodeName(record) + "'\n");
 }
 
 QList<QByteArray> waitForRecord(const QString &record, int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QFile file(record);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray content = file.readAll();
-            if (content.endsWith('\n'))
-                return content.trimmed().split('\n');
-        }
-        QTest::qWait(20);
-    }
-    return {};
+    const QByteArray content = waitForFile(record, ms);
+    return content.isEmpty() ? QList<QByteArray>() : content.trimmed().split('\n');
 }
 
 // The restarter with the environment of one run: only this test's own children can be ended.

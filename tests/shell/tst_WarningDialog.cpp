@@ -1,9 +1,7 @@
 #include "app/shell/WarningDialog.h"
-#include "app/shell/analytics/GAnalytics.h"
-#include "app/shell/analytics/GAnalyticsPrivate.h"
+#include "common/AnalyticsProbe.h"
 #include "common/FileTestSupport.h"
 #include "common/MarkingTranslator.h"
-#include "common/ServiceFixture.h"
 #include "device/common/CurrentMouseType.h"
 #include "platform/ServiceSettings.h"
 #include "profile/NoLongerRemind.h"
@@ -21,7 +19,6 @@
 #include <QPushButton>
 #include <QScopedPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
@@ -85,27 +82,6 @@ private:
     WarningDialog *m_dialog;
 };
 
-struct Hit {
-    QString category, action, label, value;
-};
-
-QList<Hit> hitsSince(int mark)
-{
-    QList<Hit> hits;
-    const QList<QueryBuffer> queued = GAnalytics::instance()->privatePart()->queuedHits();
-    for (int i = mark; i < queued.size(); ++i) {
-        const QUrlQuery &q = queued.at(i).postQuery;
-        hits.append({q.queryItemValue("ec", QUrl::FullyDecoded), q.queryItemValue("ea", QUrl::FullyDecoded),
-                     q.queryItemValue("el", QUrl::FullyDecoded), q.queryItemValue("ev", QUrl::FullyDecoded)});
-    }
-    return hits;
-}
-
-int hitMark()
-{
-    return GAnalytics::instance()->privatePart()->queueSize();
-}
-
 } // namespace
 
 class tst_WarningDialog : public QObject
@@ -113,9 +89,22 @@ class tst_WarningDialog : public QObject
     Q_OBJECT
 
 private:
-    QScopedPointer<ServiceFixture> m_fx;
-    QTemporaryDir m_userConfig;
+    // Also the local service and the application folder of the whole run.
+    QScopedPointer<AnalyticsProbe> m_analytics;
     std::unique_ptr<WarningDialog> m_dialog;
+
+    struct Hit {
+        QString category, action, label, value;
+    };
+    QList<Hit> hitsSince(int mark) const
+    {
+        QList<Hit> hits;
+        for (const QUrlQuery &q : m_analytics->eventsSince(mark))
+            hits.append({AnalyticsProbe::item(q, "ec"), AnalyticsProbe::item(q, "ea"), AnalyticsProbe::item(q, "el"),
+                         AnalyticsProbe::item(q, "ev")});
+        return hits;
+    }
+    int hitMark() const { return m_analytics->mark(); }
 
     template <typename T>
     T *child(const char *name) const
@@ -173,19 +162,14 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_userConfig.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_userConfig.path()));
-        m_fx.reset(new ServiceFixture);
-        QVERIFY(m_fx->isValid());
-        // Hits stay queued for the checks; the collector is the fixture's local server anyway.
-        GAnalytics::instance()->setSendInterval(24 * 3600 * 1000);
+        m_analytics.reset(new AnalyticsProbe);
+        QVERIFY(m_analytics->isValid());
     }
 
     void cleanupTestCase()
     {
         m_dialog.reset();
-        m_fx.reset();
-        qunsetenv("XDG_CONFIG_HOME");
+        m_analytics.reset();
     }
 
     void init()

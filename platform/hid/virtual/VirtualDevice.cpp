@@ -22,6 +22,7 @@ const char *virtualFaultName(VirtualFault fault)
     case VirtualFault::WrongReportId: return "wrong-report-id";
     case VirtualFault::DisappearMidTransfer: return "disappear";
     case VirtualFault::FailQuery: return "fail-query";
+    case VirtualFault::CommandFailed: return "command-failed";
     }
     return "unknown";
 }

@@ -26,6 +26,7 @@ enum class VirtualFault {
     WrongReportId,        // answers carry another report id in byte 0
     DisappearMidTransfer, // the device unplugs itself at its next transfer
     FailQuery,            // attribute, string and capability queries fail (opens still work)
+    CommandFailed,        // commands are answered as failed without being carried out (Tovik status 0)
 };
 
 const char *virtualFaultName(VirtualFault fault);

@@ -4,6 +4,7 @@
 #include "platform/hid/MouseModelTable.h"
 #include "platform/hid/virtual/VirtualBootDevices.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
+#include "platform/hid/virtual/VirtualTovikReceiver.h"
 #include "platform/hid/virtual/VirtualVarenMouse.h"
 
 #include <QDebug>
@@ -87,9 +88,13 @@ std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &rawName)
     if (base == QLatin1String("varen-boot"))
         device = std::make_shared<VirtualVarenBootDevice>(MouseModelTable::byType(8)->wiredPid);
     for (const MouseModelTable::Row *tovik : familyRows(Family::Tovik)) {
-        if (base == QLatin1String(tovik->word) + QLatin1String("-bootloader"))
-            device = std::make_shared<VirtualTovikBootLoader>(QString::fromLatin1(tovik->word).toUpper()
-                                                              + QStringLiteral(" BOOTLOADER"));
+        const QString word = QString::fromLatin1(tovik->word);
+        if (base == word)
+            device = std::make_shared<VirtualTovikMouse>(tovik->type);
+        else if (base == word + QLatin1String("-receiver"))
+            device = std::make_shared<VirtualTovikReceiver>(tovik->type, std::make_shared<VirtualTovikMouse>(tovik->type));
+        else if (base == word + QLatin1String("-bootloader"))
+            device = std::make_shared<VirtualTovikBootLoader>(word.toUpper() + QStringLiteral(" BOOTLOADER"));
     }
     if (device)
         device->setName(name);
@@ -106,8 +111,10 @@ QStringList virtualDeviceNames()
     names << QStringLiteral("varen-boot");
     for (const MouseModelTable::Row *varen : familyRows(Family::Varen))
         names << QString::fromLatin1(varen->word) + QStringLiteral("-boot");
-    for (const MouseModelTable::Row *tovik : familyRows(Family::Tovik))
-        names << QString::fromLatin1(tovik->word) + QStringLiteral("-bootloader");
+    for (const MouseModelTable::Row *tovik : familyRows(Family::Tovik)) {
+        const QString word = QString::fromLatin1(tovik->word);
+        names << word << word + QStringLiteral("-receiver") << word + QStringLiteral("-bootloader");
+    }
     return names;
 }
 

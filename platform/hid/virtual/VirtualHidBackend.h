@@ -8,7 +8,9 @@
 
 // Creates a virtual device from its name: "plover", "wren", "robin", "lark", "finch"
 // (optionally ":single" or ":dual" for the collection layout), "crane", "osprey", "heron",
-// "stork", "egret", "varen-boot" or "<varen model>-boot", "<tovik model>-bootloader".
+// "stork", "egret", "varen-boot" or "<varen model>-boot", the Tovik models "falcon", "ibis",
+// "petrel", "gannet", "merlin", "kestrel", "<tovik model>-receiver" (paired with a mouse of its
+// own, reached only over the air) and "<tovik model>-bootloader".
 // Returns nullptr for an unknown name.
 std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &name);
 QStringList virtualDeviceNames();

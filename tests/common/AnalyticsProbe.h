@@ -37,6 +37,17 @@ public:
         return found;
     }
 
+    // Where the queue ends now; eventsSince() gives what was queued after it, in order.
+    int mark() const { return GAnalytics::instance()->privatePart()->queueSize(); }
+    QList<QUrlQuery> eventsSince(int mark) const
+    {
+        QList<QUrlQuery> found;
+        const QList<QueryBuffer> hits = GAnalytics::instance()->privatePart()->queuedHits();
+        for (int i = mark; i < hits.size(); ++i)
+            found << hits.at(i).postQuery;
+        return found;
+    }
+
     static QString item(const QUrlQuery &query, const QString &key)
     {
         return query.queryItemValue(key, QUrl::FullyDecoded);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/shell/analytics/GAnalytics.h"
-#include "app/shell/analytics/GAnalyticsPrivate.h"
 #include "common/TestHttpServer.h"
 
 #include <QAbstractButton>
@@ -53,27 +51,3 @@ inline QList<QByteArray> servicePaths(const TestHttpServer &server)
         paths.append(r.method + ' ' + r.path);
     return paths;
 }
-
-// Usage events queued since the last call, as "category|action|label".
-class AnalyticsLog
-{
-public:
-    AnalyticsLog() { take(); }
-    QStringList take()
-    {
-        QStringList events;
-        const auto hits = GAnalytics::instance()->privatePart()->queuedHits();
-        for (const QueryBuffer &hit : hits) {
-            if (qint64(hit.serial) <= m_seen)
-                continue;
-            m_seen = qint64(hit.serial);
-            const QUrlQuery &q = hit.postQuery;
-            events.append(q.queryItemValue("ec", QUrl::FullyDecoded) + '|' + q.queryItemValue("ea", QUrl::FullyDecoded)
-                          + '|' + q.queryItemValue("el", QUrl::FullyDecoded));
-        }
-        return events;
-    }
-
-private:
-    qint64 m_seen = -1;
-};

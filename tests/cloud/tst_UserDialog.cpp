@@ -1,6 +1,7 @@
 #include "CloudUiTestSupport.h"
 #include "cloud/UserDialog.h"
 #include "cloud/UserLineEidt.h"
+#include "common/AnalyticsProbe.h"
 #include "common/CloudServiceState.h"
 #include "common/ServiceTestCase.h"
 #include "profile/OperateToken.h"
@@ -267,24 +268,35 @@ private slots:
 
     void closeButtonClosesWithItsEvent()
     {
-        AnalyticsLog events;
+        const int mark = AnalyticsProbe::mark();
         click(m_dialog.get(), "CloseButton");
         QVERIFY(!m_dialog->isVisible());
-        QCOMPARE(events.take(), QStringList({"UI事件|关闭用户界面按钮|User"}));
+        QCOMPARE(eventsSince(mark), QStringList({"UI事件|关闭用户界面按钮|User"}));
     }
 
     void loginPageButtonsSendTheirEvents()
     {
-        AnalyticsLog events;
+        const int mark = AnalyticsProbe::mark();
         click(page("LoginPage"), "ForgetPasswordButton");
         m_dialog->slot_ChangePage(0);
         click(page("LoginPage"), "RegisterButton");
-        QCOMPARE(events.take(), QStringList({"UI事件|忘记密码按钮|Normal", "UI事件|忘记密码界面|User",
+        QCOMPARE(eventsSince(mark), QStringList({"UI事件|忘记密码按钮|Normal", "UI事件|忘记密码界面|User",
                                              "UI事件|用户登录界面|User", "UI事件|注册按钮|Normal",
                                              "UI事件|用户注册界面|User"}));
     }
 
 private:
+    // Usage events queued since the mark, as "category|action|label".
+    static QStringList eventsSince(int mark)
+    {
+        QStringList events;
+        for (const QUrlQuery &hit : AnalyticsProbe::eventsSince(mark)) {
+            events << AnalyticsProbe::item(hit, "ec") + '|' + AnalyticsProbe::item(hit, "ea") + '|'
+                          + AnalyticsProbe::item(hit, "el");
+        }
+        return events;
+    }
+
     QWidget *page(const char *name) { return named<QWidget>(m_dialog.get(), name); }
     UserLineEidt *lineEdit(const char *pageName, const char *field) { return named<UserLineEidt>(page(pageName), field); }
     // Typed as key presses, so the field's validator has its say.

@@ -5,6 +5,7 @@
 #include "cloud/archive/SafeArchive.h"
 #include "common/CloudServiceState.h"
 #include "common/FileTestSupport.h"
+#include "common/MarkingTranslator.h"
 #include "common/ServiceTestCase.h"
 #include "device/common/CurrentMouseType.h"
 #include "profile/OperateToken.h"
@@ -208,8 +209,12 @@ private slots:
         QSignalSpy configsChanged(MouseConfigControl::instance(), &MouseConfigControl::sig_configFileChange);
         QSignalSpy selected(MouseConfigControl::instance(), &MouseConfigControl::sig_selectConfigByModel);
         QSignalSpy macrosChanged(MouseMacroControl::instance(), &MouseMacroControl::sig_macroFileChange);
+        // The player macros go to the folder by its name on disk, whatever the language.
+        MarkingTranslator translation("CloudSyncWidget");
+        QCoreApplication::installTranslator(&translation);
 
         m_page->slot_startToDownLoadFiles();
+        QCoreApplication::removeTranslator(&translation);
 
         QCOMPARE(m_events, QStringList({"loading", "end", "warn 22"}));
         QCOMPARE(servicePaths(m_fx->server()),

@@ -1,3 +1,4 @@
+#include "SpinBoxInput.h"
 #include "pages/controls/StepSpinBoxes.h"
 
 #include <QLineEdit>
@@ -27,42 +28,9 @@ std::unique_ptr<USpinBox> makeBox(Kind kind, int minimum, int maximum, int step)
     return nullptr;
 }
 
-QLineEdit *lineEdit(USpinBox *box)
-{
-    return box->findChild<QLineEdit *>();
-}
-
-QPushButton *stepButton(USpinBox *box, const char *property)
-{
-    const auto buttons = box->findChildren<QPushButton *>();
-    for (QPushButton *button : buttons) {
-        if (button->property(property).toBool())
-            return button;
-    }
-    return nullptr;
-}
-
-// Replaces the text as a user does: select all, then type.
-void typeText(USpinBox *box, const QString &text)
-{
-    QLineEdit *edit = lineEdit(box);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-// The pointer enters the line edit and then leaves it for the up button.
-void leaveLineEdit(USpinBox *box)
-{
-    QLineEdit *edit = lineEdit(box);
-    QTest::mouseMove(edit, edit->rect().center());
-    QPushButton *up = stepButton(box, "spinUpButton");
-    QTest::mouseMove(up, up->rect().center());
-}
-
 } // namespace
+
+using namespace SpinBoxInput;
 
 Q_DECLARE_METATYPE(Kind)
 

@@ -10,6 +10,7 @@
 #include "common/ChildProcess.h"
 #include "common/CloudServiceState.h"
 #include "common/FileTestSupport.h"
+#include "common/LogCapture.h"
 #include "common/ServiceTestCase.h"
 #include "platform/TokenProtection.h"
 #include "profile/OperateToken.h"
@@ -88,32 +89,6 @@ Sent send(Kind kind)
     return {nullptr, nullptr, 0};
 }
 
-// Collects every log line while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
-            s_lines.append(msg);
-        });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    bool mentions(const QString &text) const
-    {
-        for (const QString &line : qAsConst(s_lines)) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-QStringList LogCapture::s_lines;
 
 bool hasEnded(pid_t pid)
 {
@@ -125,7 +100,7 @@ bool hasEnded(pid_t pid)
 
 Q_DECLARE_METATYPE(Kind)
 
-class tst_AccountRequests : public ServiceTestCase
+class TestAccountRequests : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -327,9 +302,9 @@ private slots:
         const QByteArray onDisk = readRaw(systemIniPath());
         QVERIFY(!onDisk.contains("tok-fresh-0123456789"));
         QVERIFY(!onDisk.contains("tok-previous-login"));
-        QVERIFY(!log.mentions("tok-fresh-0123456789"));
-        QVERIFY(!log.mentions("secretPw1"));
-        QVERIFY(!log.mentions("me@example.com"));
+        QVERIFY(log.matching("tok-fresh-0123456789").isEmpty());
+        QVERIFY(log.matching("secretPw1").isEmpty());
+        QVERIFY(log.matching("me@example.com").isEmpty());
     }
 
     // Every real run: no application folder and no key folder set by a test. The login runs
@@ -633,5 +608,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AccountRequests)
+QTEST_GUILESS_MAIN(TestAccountRequests)
 #include "tst_AccountRequests.moc"

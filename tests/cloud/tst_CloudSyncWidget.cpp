@@ -70,7 +70,7 @@ QJsonObject jsonBody(const TestHttpServer::Request &request)
 
 } // namespace
 
-class tst_CloudSyncWidget : public ServiceTestCase
+class TestCloudSyncWidget : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -490,5 +490,5 @@ private:
     QStringList m_events;
 };
 
-QTEST_MAIN(tst_CloudSyncWidget)
+QTEST_MAIN(TestCloudSyncWidget)
 #include "tst_CloudSyncWidget.moc"

@@ -43,7 +43,7 @@ public slots:
     void slot_removeOldTxtFile() { ++removals; }
 };
 
-class tst_CloudWiring : public ServiceTestCase
+class TestCloudWiring : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -155,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_CloudWiring)
+QTEST_MAIN(TestCloudWiring)
 #include "tst_CloudWiring.moc"

@@ -58,7 +58,7 @@ QMap<QString, QByteArray> treeOf(const QString &root)
 
 } // namespace
 
-class tst_SafeArchive : public QObject
+class TestSafeArchive : public QObject
 {
     Q_OBJECT
 
@@ -282,5 +282,5 @@ private:
     QScopedPointer<QTemporaryDir> m_dir;
 };
 
-QTEST_GUILESS_MAIN(tst_SafeArchive)
+QTEST_GUILESS_MAIN(TestSafeArchive)
 #include "tst_SafeArchive.moc"

@@ -13,7 +13,7 @@
 
 using Reply = TestHttpServer::Reply;
 
-class tst_UserDialog : public ServiceTestCase
+class TestUserDialog : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -314,5 +314,5 @@ private:
     std::unique_ptr<UserDialog> m_dialog;
 };
 
-QTEST_MAIN(tst_UserDialog)
+QTEST_MAIN(TestUserDialog)
 #include "tst_UserDialog.moc"

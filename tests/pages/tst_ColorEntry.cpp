@@ -28,7 +28,7 @@ QList<USpinBox *> rgbBoxes(RgbWidget &entry)
 
 } // namespace
 
-class tst_ColorEntry : public QObject
+class TestColorEntry : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ private slots:
     void userCommitsReportTheColour();
 };
 
-void tst_ColorEntry::presetButtonsReportTheirNumber()
+void TestColorEntry::presetButtonsReportTheirNumber()
 {
     SpareColorWidget row;
     row.resize(264, 21);
@@ -65,7 +65,7 @@ void tst_ColorEntry::presetButtonsReportTheirNumber()
     QCOMPARE(reported, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
-void tst_ColorEntry::presetButtonsScaleWithTheRow_data()
+void TestColorEntry::presetButtonsScaleWithTheRow_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("side");
@@ -75,7 +75,7 @@ void tst_ColorEntry::presetButtonsScaleWithTheRow_data()
     QTest::newRow("narrower, rounded down") << 200 << 15 << 19;
 }
 
-void tst_ColorEntry::presetButtonsScaleWithTheRow()
+void TestColorEntry::presetButtonsScaleWithTheRow()
 {
     QFETCH(int, width);
     QFETCH(int, side);
@@ -90,7 +90,7 @@ void tst_ColorEntry::presetButtonsScaleWithTheRow()
         QCOMPARE(buttons.at(i)->geometry(), QRect(i * pitch, 0, side, side));
 }
 
-void tst_ColorEntry::presetPicturesShowThePresetColours_data()
+void TestColorEntry::presetPicturesShowThePresetColours_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("colour");
@@ -103,7 +103,7 @@ void tst_ColorEntry::presetPicturesShowThePresetColours_data()
 }
 
 // Each button's picture is the colour a click on it picks.
-void tst_ColorEntry::presetPicturesShowThePresetColours()
+void TestColorEntry::presetPicturesShowThePresetColours()
 {
     QFETCH(int, id);
     QFETCH(QString, colour);
@@ -124,7 +124,7 @@ void tst_ColorEntry::presetPicturesShowThePresetColours()
              qPrintable(shown.name()));
 }
 
-void tst_ColorEntry::rgbBoxesSitBesideTheirLabels()
+void TestColorEntry::rgbBoxesSitBesideTheirLabels()
 {
     RgbWidget entry;
     QCOMPARE(entry.objectName(), QStringLiteral("RgbWidget"));
@@ -144,7 +144,7 @@ void tst_ColorEntry::rgbBoxesSitBesideTheirLabels()
     }
 }
 
-void tst_ColorEntry::showingAColourReportsNothing()
+void TestColorEntry::showingAColourReportsNothing()
 {
     RgbWidget entry;
     QSignalSpy reports(&entry, &RgbWidget::signal_colorChanged);
@@ -157,7 +157,7 @@ void tst_ColorEntry::showingAColourReportsNothing()
     QCOMPARE(reports.count(), 0);
 }
 
-void tst_ColorEntry::userCommitsReportTheColour_data()
+void TestColorEntry::userCommitsReportTheColour_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("action"); // "up", "down" or text typed and committed
@@ -171,7 +171,7 @@ void tst_ColorEntry::userCommitsReportTheColour_data()
     QTest::newRow("typed 0 is 0") << 1 << "0" << QColor(100, 0, 200);
 }
 
-void tst_ColorEntry::userCommitsReportTheColour()
+void TestColorEntry::userCommitsReportTheColour()
 {
     QFETCH(int, box);
     QFETCH(QString, action);
@@ -200,5 +200,5 @@ void tst_ColorEntry::userCommitsReportTheColour()
     QCOMPARE(reported.alpha(), 255);
 }
 
-QTEST_MAIN(tst_ColorEntry)
+QTEST_MAIN(TestColorEntry)
 #include "tst_ColorEntry.moc"

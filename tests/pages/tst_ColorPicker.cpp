@@ -51,7 +51,7 @@ QString rgbText(const QColor &color)
 
 } // namespace
 
-class tst_ColorPicker : public QObject
+class TestColorPicker : public QObject
 {
     Q_OBJECT
 
@@ -76,7 +76,7 @@ private slots:
     void paintedRingsShowThePickedColours();
 };
 
-void tst_ColorPicker::startsWithItsOwnColour()
+void TestColorPicker::startsWithItsOwnColour()
 {
     auto picker = makePicker();
     QCOMPARE(picker->color(), QColor(186, 85, 211));
@@ -86,7 +86,7 @@ void tst_ColorPicker::startsWithItsOwnColour()
     QCOMPARE(picker->focusPolicy(), Qt::NoFocus);
 }
 
-void tst_ColorPicker::hueRingKeepsSaturationAndValue_data()
+void TestColorPicker::hueRingKeepsSaturationAndValue_data()
 {
     QTest::addColumn<int>("side");
     QTest::addColumn<QPoint>("at");
@@ -102,7 +102,7 @@ void tst_ColorPicker::hueRingKeepsSaturationAndValue_data()
     QTest::newRow("geometry follows the size") << 256 << QPoint(127 + 105, 127) << 90;
 }
 
-void tst_ColorPicker::hueRingKeepsSaturationAndValue()
+void TestColorPicker::hueRingKeepsSaturationAndValue()
 {
     QFETCH(int, side);
     QFETCH(QPoint, at);
@@ -122,7 +122,7 @@ void tst_ColorPicker::hueRingKeepsSaturationAndValue()
     QCOMPARE(after.alpha(), 255);
 }
 
-void tst_ColorPicker::shadeRingBlendsBlackHueAndWhite_data()
+void TestColorPicker::shadeRingBlendsBlackHueAndWhite_data()
 {
     QTest::addColumn<QColor>("hueColour");
     QTest::addColumn<QPoint>("at");
@@ -143,7 +143,7 @@ void tst_ColorPicker::shadeRingBlendsBlackHueAndWhite_data()
     QTest::newRow("outer edge counts") << green << QPoint(63, 63 + 37) << QColor(255, 255, 255);
 }
 
-void tst_ColorPicker::shadeRingBlendsBlackHueAndWhite()
+void TestColorPicker::shadeRingBlendsBlackHueAndWhite()
 {
     QFETCH(QColor, hueColour);
     QFETCH(QPoint, at);
@@ -160,7 +160,7 @@ void tst_ColorPicker::shadeRingBlendsBlackHueAndWhite()
     QCOMPARE(reports.count(), expected == hueColour ? 0 : 1);
 }
 
-void tst_ColorPicker::pressesOffTheRingsChangeNothing_data()
+void TestColorPicker::pressesOffTheRingsChangeNothing_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<int>("button");
@@ -172,7 +172,7 @@ void tst_ColorPicker::pressesOffTheRingsChangeNothing_data()
     QTest::newRow("right button on the shade ring") << QPoint(63, 32) << int(Qt::RightButton);
 }
 
-void tst_ColorPicker::pressesOffTheRingsChangeNothing()
+void TestColorPicker::pressesOffTheRingsChangeNothing()
 {
     QFETCH(QPoint, at);
     QFETCH(int, button);
@@ -190,7 +190,7 @@ void tst_ColorPicker::pressesOffTheRingsChangeNothing()
     QCOMPARE(picker->color(), before);
 }
 
-void tst_ColorPicker::hueRingPressAlwaysReports()
+void TestColorPicker::hueRingPressAlwaysReports()
 {
     auto picker = makePicker();
     picker->setColor(QColor(255, 0, 0));
@@ -204,7 +204,7 @@ void tst_ColorPicker::hueRingPressAlwaysReports()
     QCOMPARE(rgbText(lastReported(reports)), rgbText(QColor(255, 0, 0)));
 }
 
-void tst_ColorPicker::dragFollowsTheAngleAnywhereUntilRelease()
+void TestColorPicker::dragFollowsTheAngleAnywhereUntilRelease()
 {
     auto picker = makePicker();
     picker->setColor(QColor(0, 255, 0));
@@ -225,7 +225,7 @@ void tst_ColorPicker::dragFollowsTheAngleAnywhereUntilRelease()
     QCOMPARE(rgbText(picker->color()), QStringLiteral("(0, 0, 0)"));
 }
 
-void tst_ColorPicker::hueDragReportsOnlyNewHues()
+void TestColorPicker::hueDragReportsOnlyNewHues()
 {
     auto picker = makePicker();
     press(picker.get(), QPoint(115, 63));
@@ -240,7 +240,7 @@ void tst_ColorPicker::hueDragReportsOnlyNewHues()
     QCOMPARE(lastReported(reports).hsvHue(), 180);
 }
 
-void tst_ColorPicker::setColorMovesTheHueOnly_data()
+void TestColorPicker::setColorMovesTheHueOnly_data()
 {
     QTest::addColumn<QColor>("first");
     QTest::addColumn<QColor>("second");
@@ -252,7 +252,7 @@ void tst_ColorPicker::setColorMovesTheHueOnly_data()
     QTest::newRow("white keeps the hue") << QColor(0, 0, 255) << QColor(255, 255, 255) << QColor(0, 0, 255);
 }
 
-void tst_ColorPicker::setColorMovesTheHueOnly()
+void TestColorPicker::setColorMovesTheHueOnly()
 {
     QFETCH(QColor, first);
     QFETCH(QColor, second);
@@ -274,7 +274,7 @@ void tst_ColorPicker::setColorMovesTheHueOnly()
     QCOMPARE(rgbText(picker->color()), rgbText(pureHueAfter));
 }
 
-void tst_ColorPicker::setColorWithTheCurrentColourReportsNothing()
+void TestColorPicker::setColorWithTheCurrentColourReportsNothing()
 {
     auto picker = makePicker();
     QSignalSpy reports(picker.get(), &ColorPicker::signal_colorChanged);
@@ -284,7 +284,7 @@ void tst_ColorPicker::setColorWithTheCurrentColourReportsNothing()
     QCOMPARE(reports.count(), 0);
 }
 
-void tst_ColorPicker::anglesAndHues_data()
+void TestColorPicker::anglesAndHues_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<double>("angle");
@@ -296,7 +296,7 @@ void tst_ColorPicker::anglesAndHues_data()
     QTest::newRow("centre is 0") << QPoint(63, 63) << 0.0 << 90;
 }
 
-void tst_ColorPicker::anglesAndHues()
+void TestColorPicker::anglesAndHues()
 {
     QFETCH(QPoint, at);
     QFETCH(double, angle);
@@ -306,7 +306,7 @@ void tst_ColorPicker::anglesAndHues()
     QCOMPARE(ColorPicker::hueOfAngle(angle), hue);
 }
 
-void tst_ColorPicker::everyHueComesBackFromItsAngle()
+void TestColorPicker::everyHueComesBackFromItsAngle()
 {
     for (int hue = 1; hue <= 360; ++hue)
         QCOMPARE(ColorPicker::hueOfAngle(ColorPicker::angleOfHue(hue)), hue);
@@ -314,7 +314,7 @@ void tst_ColorPicker::everyHueComesBackFromItsAngle()
     QCOMPARE(ColorPicker::hueOfAngle(ColorPicker::angleOfHue(0)), 360);
 }
 
-void tst_ColorPicker::paintedRingsShowThePickedColours_data()
+void TestColorPicker::paintedRingsShowThePickedColours_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::newRow("hue ring top") << QPoint(63, 11);
@@ -330,7 +330,7 @@ void tst_ColorPicker::paintedRingsShowThePickedColours_data()
 
 // What the ring shows at a point is the colour a press there picks, so the user gets what
 // they see.
-void tst_ColorPicker::paintedRingsShowThePickedColours()
+void TestColorPicker::paintedRingsShowThePickedColours()
 {
     QFETCH(QPoint, at);
     auto picker = makePicker();
@@ -349,5 +349,5 @@ void tst_ColorPicker::paintedRingsShowThePickedColours()
              qPrintable(QStringLiteral("painted %1, picked %2").arg(rgbText(painted), rgbText(picked))));
 }
 
-QTEST_MAIN(tst_ColorPicker)
+QTEST_MAIN(TestColorPicker)
 #include "tst_ColorPicker.moc"

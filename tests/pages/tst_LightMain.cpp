@@ -234,7 +234,7 @@ public slots:
 
 } // namespace
 
-class tst_LightMain : public QObject
+class TestLightMain : public QObject
 {
     Q_OBJECT
 
@@ -264,14 +264,14 @@ private:
     QScopedPointer<AnalyticsProbe> m_analytics;
 };
 
-void tst_LightMain::initTestCase()
+void TestLightMain::initTestCase()
 {
     registerProfileMetaTypes();
     m_analytics.reset(new AnalyticsProbe);
     QVERIFY(m_analytics->isValid());
 }
 
-void tst_LightMain::recordBuildsThePanelForTheModel_data()
+void TestLightMain::recordBuildsThePanelForTheModel_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("twoZones");
@@ -287,7 +287,7 @@ void tst_LightMain::recordBuildsThePanelForTheModel_data()
     QTest::newRow("kestrel: logo only") << int(MouseType_Kestrel) << false << plain;
 }
 
-void tst_LightMain::recordBuildsThePanelForTheModel()
+void TestLightMain::recordBuildsThePanelForTheModel()
 {
     QFETCH(int, type);
     QFETCH(bool, twoZones);
@@ -319,7 +319,7 @@ void tst_LightMain::recordBuildsThePanelForTheModel()
         QVERIFY(QFile::exists(QStringLiteral(":/pictures/pictures/%1_wheel.png").arg(getMouseModelName(type))));
 }
 
-void tst_LightMain::zoneShowsItsStoredMode_data()
+void TestLightMain::zoneShowsItsStoredMode_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("speed");
@@ -340,7 +340,7 @@ void tst_LightMain::zoneShowsItsStoredMode_data()
     QTest::newRow("unknown mode is steady") << 9 << 0 << "灯光常亮" << brightness << 6;
 }
 
-void tst_LightMain::zoneShowsItsStoredMode()
+void TestLightMain::zoneShowsItsStoredMode()
 {
     QFETCH(int, mode);
     QFETCH(int, speed);
@@ -365,7 +365,7 @@ void tst_LightMain::zoneShowsItsStoredMode()
     QVERIFY(lighting.sent.isEmpty());
 }
 
-void tst_LightMain::sliderReleaseSendsForTheZone_data()
+void TestLightMain::sliderReleaseSendsForTheZone_data()
 {
     QTest::addColumn<bool>("wheel");
     QTest::addColumn<int>("position");
@@ -380,7 +380,7 @@ void tst_LightMain::sliderReleaseSendsForTheZone_data()
     QTest::newRow("wheel middle") << true << 3 << "speed wheel 2";
 }
 
-void tst_LightMain::sliderReleaseSendsForTheZone()
+void TestLightMain::sliderReleaseSendsForTheZone()
 {
     QFETCH(bool, wheel);
     QFETCH(int, position);
@@ -398,7 +398,7 @@ void tst_LightMain::sliderReleaseSendsForTheZone()
     QCOMPARE(lighting.sent, QStringList{expected});
 }
 
-void tst_LightMain::pickingAModeSendsItsLightMode_data()
+void TestLightMain::pickingAModeSendsItsLightMode_data()
 {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("expected");
@@ -412,7 +412,7 @@ void tst_LightMain::pickingAModeSendsItsLightMode_data()
     QTest::newRow("colour intrigue") << "幻彩模式" << "mode logo 5" << QStringList{"", "", ""};
 }
 
-void tst_LightMain::pickingAModeSendsItsLightMode()
+void TestLightMain::pickingAModeSendsItsLightMode()
 {
     QFETCH(QString, row);
     QFETCH(QString, expected);
@@ -433,7 +433,7 @@ void tst_LightMain::pickingAModeSendsItsLightMode()
         QCOMPARE(lighting.slider()->value(), 2);
 }
 
-void tst_LightMain::colourIsSentOnlyOnConfirm_data()
+void TestLightMain::colourIsSentOnlyOnConfirm_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QColor>("adjusted");
@@ -444,7 +444,7 @@ void tst_LightMain::colourIsSentOnlyOnConfirm_data()
     QTest::newRow("preset 4") << "preset" << QColor("#0299be");
 }
 
-void tst_LightMain::colourIsSentOnlyOnConfirm()
+void TestLightMain::colourIsSentOnlyOnConfirm()
 {
     QFETCH(QString, how);
     QFETCH(QColor, adjusted);
@@ -488,7 +488,7 @@ void tst_LightMain::colourIsSentOnlyOnConfirm()
     QCOMPARE(lighting.swatch("label_curUsingColor").rgb(), adjusted.rgb());
 }
 
-void tst_LightMain::bothZonesBoxCopiesTheStoredZone()
+void TestLightMain::bothZonesBoxCopiesTheStoredZone()
 {
     LightingPage lighting;
     QVERIFY(lighting.show());
@@ -513,7 +513,7 @@ void tst_LightMain::bothZonesBoxCopiesTheStoredZone()
                                          "speed logo 1"}));
 }
 
-void tst_LightMain::tickedBoxMirrorsEveryChange()
+void TestLightMain::tickedBoxMirrorsEveryChange()
 {
     LightingPage lighting;
     QVERIFY(lighting.show());
@@ -532,7 +532,7 @@ void tst_LightMain::tickedBoxMirrorsEveryChange()
                                          "color wheel 255,144,0"}));
 }
 
-void tst_LightMain::oneZoneMouseNeverMirrors()
+void TestLightMain::oneZoneMouseNeverMirrors()
 {
     LightingPage lighting;
     QVERIFY(lighting.show());
@@ -552,7 +552,7 @@ void tst_LightMain::oneZoneMouseNeverMirrors()
     QCOMPARE(lighting.sent, (QStringList{"brightness logo 2", "mode logo 0", "color logo 255,144,0"}));
 }
 
-void tst_LightMain::zoneButtonsSwitchPanelAndPicture()
+void TestLightMain::zoneButtonsSwitchPanelAndPicture()
 {
     LightingPage lighting;
     QVERIFY(lighting.show());
@@ -592,7 +592,7 @@ void tst_LightMain::zoneButtonsSwitchPanelAndPicture()
     QVERIFY(lighting.sent.isEmpty());
 }
 
-void tst_LightMain::echoesChangeOnlyTheStoredCopy()
+void TestLightMain::echoesChangeOnlyTheStoredCopy()
 {
     LightingPage lighting;
     QVERIFY(lighting.show());
@@ -624,7 +624,7 @@ void tst_LightMain::echoesChangeOnlyTheStoredCopy()
 
 // Before a light record the page has no mode to act on and no zone worth writing; a user
 // reaching it then (or a release arriving late) must not write the mouse.
-void tst_LightMain::nothingIsSentBeforeTheFirstRecord()
+void TestLightMain::nothingIsSentBeforeTheFirstRecord()
 {
     LightingPage lighting;
     QVERIFY(lighting.show());
@@ -647,7 +647,7 @@ void tst_LightMain::nothingIsSentBeforeTheFirstRecord()
     QCOMPARE(lighting.sent, QStringList{"brightness logo 5"});
 }
 
-void tst_LightMain::usageEvents_data()
+void TestLightMain::usageEvents_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("event");
@@ -661,7 +661,7 @@ void tst_LightMain::usageEvents_data()
     QTest::newRow("speed slider on the wheel") << "wheelSlider" << "呼吸模式速度滑动条_滚轮";
 }
 
-void tst_LightMain::usageEvents()
+void TestLightMain::usageEvents()
 {
     QFETCH(QString, action);
     QFETCH(QString, event);
@@ -697,7 +697,7 @@ void tst_LightMain::usageEvents()
 
 // The main window's wiring: the page's signals queued to the controller in its thread, its
 // record and echoes queued back. A change made on one zone shows when the user comes back.
-void tst_LightMain::queuedControllerRoundTrip()
+void TestLightMain::queuedControllerRoundTrip()
 {
     LightingPage lighting;
     QVERIFY(lighting.show());
@@ -762,5 +762,5 @@ void tst_LightMain::queuedControllerRoundTrip()
     QCOMPARE(lighting.slider()->value(), 5);
 }
 
-QTEST_MAIN(tst_LightMain)
+QTEST_MAIN(TestLightMain)
 #include "tst_LightMain.moc"

@@ -34,7 +34,7 @@ using namespace SpinBoxInput;
 
 Q_DECLARE_METATYPE(Kind)
 
-class tst_StepSpinBoxes : public QObject
+class TestStepSpinBoxes : public QObject
 {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ private slots:
     void stepButtons();
 };
 
-void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
+void TestStepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("minimum");
@@ -70,7 +70,7 @@ void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
     QTest::newRow("wheel lines") << Kind::ComputerParameter << 1 << 1000 << 1 << "1234" << 1000;
 }
 
-void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown()
+void TestStepSpinBoxes::committedTextIsClampedAndRoundedDown()
 {
     QFETCH(Kind, kind);
     QFETCH(int, minimum);
@@ -97,14 +97,14 @@ void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown()
     QCOMPARE(box->spinBoxValue(), committed);
 }
 
-void tst_StepSpinBoxes::sixthDigitIsRefused()
+void TestStepSpinBoxes::sixthDigitIsRefused()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     typeText(&box, "123456");
     QCOMPARE(lineEdit(&box)->text(), QStringLiteral("12345"));
 }
 
-void tst_StepSpinBoxes::emptyTextRestoresStoredValue_data()
+void TestStepSpinBoxes::emptyTextRestoresStoredValue_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("restored");
@@ -112,7 +112,7 @@ void tst_StepSpinBoxes::emptyTextRestoresStoredValue_data()
     QTest::newRow("stored value outside the range gives the minimum") << 9000 << 200;
 }
 
-void tst_StepSpinBoxes::emptyTextRestoresStoredValue()
+void TestStepSpinBoxes::emptyTextRestoresStoredValue()
 {
     QFETCH(int, stored);
     QFETCH(int, restored);
@@ -131,7 +131,7 @@ void tst_StepSpinBoxes::emptyTextRestoresStoredValue()
     QCOMPARE(lineEdit(&box)->text(), QString::number(restored));
 }
 
-void tst_StepSpinBoxes::unchangedTextReportsNothing()
+void TestStepSpinBoxes::unchangedTextReportsNothing()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -144,7 +144,7 @@ void tst_StepSpinBoxes::unchangedTextReportsNothing()
     QCOMPARE(values.count(), 0);
 }
 
-void tst_StepSpinBoxes::onlyLeavingWithThePointerCommits()
+void TestStepSpinBoxes::onlyLeavingWithThePointerCommits()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -165,7 +165,7 @@ void tst_StepSpinBoxes::onlyLeavingWithThePointerCommits()
     QCOMPARE(values.at(0).at(0).toInt(), 3000);
 }
 
-void tst_StepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
+void TestStepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -180,7 +180,7 @@ void tst_StepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
     QVERIFY(!box.isEnabled());
 }
 
-void tst_StepSpinBoxes::stepButtons_data()
+void TestStepSpinBoxes::stepButtons_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("minimum");
@@ -207,7 +207,7 @@ void tst_StepSpinBoxes::stepButtons_data()
     QTest::newRow("wheel lines down at 1") << Kind::ComputerParameter << 1 << 1000 << 1 << 1 << false << -1;
 }
 
-void tst_StepSpinBoxes::stepButtons()
+void TestStepSpinBoxes::stepButtons()
 {
     QFETCH(Kind, kind);
     QFETCH(int, minimum);
@@ -235,5 +235,5 @@ void tst_StepSpinBoxes::stepButtons()
     QCOMPARE(box->spinBoxValue(), result);
 }
 
-QTEST_MAIN(tst_StepSpinBoxes)
+QTEST_MAIN(TestStepSpinBoxes)
 #include "tst_StepSpinBoxes.moc"

@@ -163,7 +163,7 @@ void CloudSyncWidget::on_QuitUserButton_clicked()
 void CloudSyncWidget::on_ChangePasswordButton_clicked()
 {
     sendUIEventToGA(QStringLiteral("修改密码") + GA_Button, GA_Cloud);
-    const QString problem = newPasswordProblem(m_pNewPassword->text(), m_pRePassword->text());
+    const QString problem = newPasswordProblem(staticMetaObject.className(), m_pNewPassword->text(), m_pRePassword->text());
     if (!problem.isEmpty()) {
         setLabelText(ui->changePasswordMessageLabel, problem);
         return;

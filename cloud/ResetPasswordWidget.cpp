@@ -45,7 +45,7 @@ void ResetPasswordWidget::slot_SetEmailAndVerifyCode(QString email, QString veri
 void ResetPasswordWidget::on_SendButton_clicked()
 {
     emit sig_SendUIEventMessage(QStringLiteral("重置密码") + GA_Button, GA_User);
-    const QString problem = newPasswordProblem(m_pPassword->text(), m_pRePassword->text());
+    const QString problem = newPasswordProblem(staticMetaObject.className(), m_pPassword->text(), m_pRePassword->text());
     if (!problem.isEmpty()) {
         setLabelText(ui->ResetPasswordMessageLabel, problem);
         return;

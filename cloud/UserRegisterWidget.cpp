@@ -60,7 +60,7 @@ void UserRegisterWidget::on_RegisterButton_clicked()
     const QString password = m_pPassword->text();
     const QString rePassword = m_pRePassword->text();
     // The order of the checks decides which text a user sees first.
-    QString problem = newPasswordProblem(password, rePassword);
+    QString problem = newPasswordProblem(staticMetaObject.className(), password, rePassword);
     if (problem.isEmpty() && (email.isEmpty() || name.isEmpty() || password.isEmpty() || rePassword.isEmpty()))
         problem = tr("输入不能为空");
     if (problem.isEmpty() && name.size() > MaxNameLength)

@@ -12,6 +12,7 @@
 #include "common/FileTestSupport.h"
 #include "common/LogCapture.h"
 #include "common/ServiceTestCase.h"
+#include "common/UntrustedTlsServer.h"
 #include "platform/TokenProtection.h"
 #include "profile/OperateToken.h"
 #include "profile/SystemIniPath.h"
@@ -593,6 +594,57 @@ private slots:
         QCOMPARE(downloader.error() == QNetworkReply::NoError, ok);
         QCOMPARE(downloader.getDownloadedData(), ok ? QByteArray("\x01\x02firmware", 10) : QByteArray());
         QVERIFY(!m_fx->server().lastRequest().hasHeader("Authorization"));
+    }
+
+    // A certificate nobody vouches for ends the request as a network error: no login is stored
+    // and no byte is taken as a download. The server itself works for a client that trusts it.
+    void untrustedCertificateIsNeverAccepted_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::newRow("login") << true;
+        QTest::newRow("file download") << false;
+    }
+
+    void untrustedCertificateIsNeverAccepted()
+    {
+        QFETCH(bool, login);
+        UntrustedTlsServer service("HTTP/1.1 200 OK\r\nAuthorization: tok-stolen-0123456789\r\n"
+                                   "Content-Type: application/json\r\nContent-Length: 57\r\nConnection: close\r\n\r\n"
+                                   "{\"code\":0,\"msg\":\"ok\",\"data\":{\"nickname\":\"mallory-12345\"}}");
+        QVERIFY(service.start());
+        {
+            QSslSocket trusting;
+            QSslConfiguration config = trusting.sslConfiguration();
+            config.setCaCertificates({UntrustedTlsServer::certificate()});
+            trusting.setSslConfiguration(config);
+            QSignalSpy encrypted(&trusting, &QSslSocket::encrypted);
+            trusting.connectToHostEncrypted("127.0.0.1", service.serverPort());
+            QTRY_COMPARE(encrypted.count(), 1);
+        }
+        const int before = service.connections;
+
+        if (login) {
+            QSettings ini(m_fx->appDir().filePath("system/service.ini"), QSettings::IniFormat);
+            ini.setValue("Service/cloudBaseUrl", service.baseUrl());
+            ini.sync();
+            LoginAccount request;
+            QSignalSpy spy(&request, &LoginAccount::sigLoginRet);
+            request.TkPostLoginJson("me@example.com", "secretPw1");
+            QTRY_COMPARE(spy.count(), 1);
+            QCOMPARE(spy[0], QVariantList({-1, QString("Network Error, please try again later")}));
+            OperateToken stored;
+            QCOMPARE(stored.GetToken(), QString("NULL"));
+            QCOMPARE(stored.GetNickName(), QString("NULL"));
+        } else {
+            FileDownloader downloader;
+            QSignalSpy spy(&downloader, &FileDownloader::downloaded);
+            downloader.startDownload(service.baseUrl() + "/files/1/MacroFiles.zip");
+            QTRY_COMPARE(spy.count(), 1);
+            QVERIFY(!downloader.succeeded());
+            QVERIFY(downloader.getDownloadedData().isEmpty());
+        }
+        QVERIFY(service.connections > before);
+        QCOMPARE(service.received, QByteArray());
     }
 
     void fileDownloaderRefusesNonWebAddress()

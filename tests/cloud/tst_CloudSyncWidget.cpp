@@ -264,6 +264,7 @@ private slots:
         QTest::newRow("absolute entry") << "absolute" << QStringList({"loading", "end", "warn 19", "end"});
         QTest::newRow("link entry") << "link" << QStringList({"loading", "end", "warn 19", "end"});
         QTest::newRow("copy fails") << "copy" << QStringList({"loading", "end", "warn 19", "end"});
+        QTest::newRow("address not on the web") << "file url" << QStringList({"loading", "end", "warn 19", "end"});
     }
 
     void downloadFailuresLeaveFoldersAsTheyWere()
@@ -283,6 +284,15 @@ private slots:
         else if (failure == "link")
             m_service->storeArchive(Email, "macro", zipOf({{"默认文件夹/宏1.json", "../../outside.txt"}}, "默认文件夹/宏1.json"),
                                     "MacroFiles.zip");
+        else if (failure == "file url") {
+            // A usable archive on this machine: only the address keeps it out.
+            const QString planted = m_fx->appDir().filePath("planted.zip");
+            QVERIFY(writeRaw(planted, zipOf({{"默认文件夹/宏1.json", "{\"Name\":\"planted\"}"}})));
+            m_fx->server().setReply("/v1/driver/macro/config/get",
+                                    Reply::json("{\"code\":0,\"msg\":\"成功\",\"configType\":\"macro\","
+                                                "\"data\":{\"filePath\":\"file://"
+                                                + planted.toUtf8() + "\"}}"));
+        }
         if (failure == "404")
             storeMacroArchive({{"默认文件夹/宏1.json", "{}"}});
         if (failure == "copy") {

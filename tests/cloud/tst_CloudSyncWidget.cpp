@@ -206,6 +206,8 @@ private slots:
                                 zipOf({{"ConfigJsonFile/Config1.json", "{\"configName\":\"cloud one\"}"},
                                        {"ConfigJsonFile/Config2.json", "{\"configName\":\"cloud two\"}"}}),
                                 "LocalFile.zip");
+        // A scratch folder left by an interrupted run brings nothing along.
+        QVERIFY(writeRaw(macroFolder() + "1/默认文件夹/stale.json", "{\"Name\":\"stale\"}"));
         QSignalSpy configsChanged(MouseConfigControl::instance(), &MouseConfigControl::sig_configFileChange);
         QSignalSpy selected(MouseConfigControl::instance(), &MouseConfigControl::sig_selectConfigByModel);
         QSignalSpy macrosChanged(MouseMacroControl::instance(), &MouseMacroControl::sig_macroFileChange);

@@ -1,9 +1,5 @@
 #include "cloud/LastVersion.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkReply>
-
 LastVersion::LastVersion(QObject *parent)
     : TKAccountManage(parent)
 {
@@ -22,31 +18,13 @@ void LastVersion::TkLastSoftwareVersionJson(QString versionType)
 
 void LastVersion::ask(const QString &versionType)
 {
-    const QJsonObject body{{QStringLiteral("versionType"), versionType}};
-    postJson(11, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    postJson(11, compactJson({{QStringLiteral("versionType"), versionType}}));
 }
 
 void LastVersion::slots_onSigFinished(QNetworkReply *reply)
 {
-    int code = -1;
-    QString msg, version, path, versionDate;
-    if (reply->error() != QNetworkReply::NoError) {
-        msg = tr("Network Error, please try again later");
-    } else {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
-        if (error.error != QJsonParseError::NoError) {
-            msg = tr("Server error, please try again later");
-        } else {
-            const QJsonObject obj = doc.object();
-            code = obj.value(QStringLiteral("code")).toInt(0);
-            msg = obj.value(QStringLiteral("msg")).toString();
-            const QJsonObject data = obj.value(QStringLiteral("data")).toObject();
-            version = data.value(QStringLiteral("version")).toString();
-            path = data.value(QStringLiteral("downloadUrl")).toString();
-            versionDate = data.value(QStringLiteral("versionDate")).toString();
-        }
-    }
-    reply->deleteLater();
-    emit sigLastVersionRet(code, msg, version, path, versionDate);
+    const AccountReply r = readReply(reply, 0, tr("Network Error, please try again later"),
+                                     tr("Server error, please try again later"));
+    emit sigLastVersionRet(r.code, r.msg, r.dataText("version"), r.dataText("downloadUrl"),
+                           r.dataText("versionDate"));
 }

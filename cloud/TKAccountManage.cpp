@@ -3,6 +3,7 @@
 #include "platform/ServiceSettings.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -50,4 +51,45 @@ void TKAccountManage::postJson(int index, const QByteArray &body)
     request.setRawHeader("Authorization", m_token.GetToken().toUtf8());
     qDebug() << "TKAccountManage::postJson" << url.toString();
     m_pManager->post(request, body);
+}
+
+QByteArray TKAccountManage::compactJson(const QJsonObject &body)
+{
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+TKAccountManage::AccountReply TKAccountManage::readReply(QNetworkReply *reply, int codeWhenAbsent,
+                                                         const QString &networkErrorText,
+                                                         const QString &serverErrorText)
+{
+    AccountReply r;
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        qDebug() << "TKAccountManage: network error" << reply->error()
+                 << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        r.msg = networkErrorText;
+        return r;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qDebug() << "TKAccountManage: reply is not JSON" << error.errorString();
+        r.msg = serverErrorText;
+        return r;
+    }
+    const QJsonObject object = doc.object(); // an array reads as an empty object
+    const QJsonValue code = object.value(QStringLiteral("code"));
+    if (code.isUndefined() || code.isNull()) {
+        r.code = codeWhenAbsent;
+    } else if (code.isDouble() && code.toDouble() == double(code.toInt())) {
+        r.code = code.toInt();
+    } else {
+        qDebug() << "TKAccountManage: reply code is not a whole number" << code;
+        r.msg = serverErrorText;
+        return r;
+    }
+    r.msg = object.value(QStringLiteral("msg")).toString();
+    r.object = object;
+    r.read = true;
+    return r;
 }

@@ -25,8 +25,11 @@ public:
 
     bool isValid() const { return m_service->isValid(); }
 
+    // The reading below needs no probe object: a test with a service fixture of its own calls
+    // it as AnalyticsProbe::eventsSince(...).
+
     // The queued events whose action is `action`, as their query items.
-    QList<QUrlQuery> events(const QString &action) const
+    static QList<QUrlQuery> events(const QString &action)
     {
         QList<QUrlQuery> found;
         const QList<QueryBuffer> hits = GAnalytics::instance()->privatePart()->queuedHits();
@@ -38,8 +41,8 @@ public:
     }
 
     // Where the queue ends now; eventsSince() gives what was queued after it, in order.
-    int mark() const { return GAnalytics::instance()->privatePart()->queueSize(); }
-    QList<QUrlQuery> eventsSince(int mark) const
+    static int mark() { return GAnalytics::instance()->privatePart()->queueSize(); }
+    static QList<QUrlQuery> eventsSince(int mark)
     {
         QList<QUrlQuery> found;
         const QList<QueryBuffer> hits = GAnalytics::instance()->privatePart()->queuedHits();

@@ -290,6 +290,9 @@ TestHttpServer::Reply TestHttpServer::replyFor(const Request &request)
     const auto handler = m_handlers.constFind(request.path);
     if (handler != m_handlers.constEnd())
         return (*handler)(request);
+    Reply handled;
+    if (m_fallback && m_fallback(request, handled))
+        return handled;
     const auto file = m_files.constFind(request.path);
     if (file != m_files.constEnd() && (request.method == "GET" || request.method == "HEAD"))
         return Reply::raw(200, file->first, file->second);

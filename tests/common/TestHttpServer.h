@@ -22,8 +22,9 @@ class QTcpSocket;
 //   1. replies queued with enqueueReply(), oldest first, whatever the path;
 //   2. else the reply set for the request's path with setReply(), or made for the request
 //      by the handler set for its path with setHandler();
-//   3. else a file stored with serveFile() (GET/HEAD of its path);
-//   4. else 404 with an empty body.
+//   3. else what the fallback handler answers (the stateful service of CloudServiceState);
+//   4. else a file stored with serveFile() (GET/HEAD of its path);
+//   5. else 404 with an empty body.
 // A reply whose action is Hold waits until releaseHeld() sends it, so a test decides the
 // order in which the answers of several requests arrive.
 // Requests need a Content-Length when they carry a body (Qt always sends one).
@@ -91,6 +92,9 @@ public:
     int releaseHeld(const std::function<bool(const Request &)> &filter = nullptr);
     int heldCount() const { return m_held.size(); }
     void serveFile(const QByteArray &path, const QByteArray &data, const QByteArray &contentType = "application/octet-stream");
+    // Answers requests no scripted reply took; returns false to pass a request on.
+    using FallbackHandler = std::function<bool(const Request &request, Reply &reply)>;
+    void setFallbackHandler(FallbackHandler handler) { m_fallback = std::move(handler); }
     void clear(); // forget requests and every scripted reply
 
     QVector<Request> requests() const { return m_requests; }
@@ -122,6 +126,7 @@ private:
     };
     QList<Held> m_held;
     QMap<QByteArray, QPair<QByteArray, QByteArray>> m_files; // path -> (data, content type)
+    FallbackHandler m_fallback;
 };
 
 // Splits a multipart/form-data body by the boundary of its Content-Type.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class CloudSyncWidget;
+class LoadMessageDialog;
+class QObject;
+class QStackedWidget;
+class QWidget;
+class WarningDialog;
+
+// What the main window wires for the personal centre and the account dialog. The window and
+// the device controller are reached by the slot and signal names they are specified with, so
+// this library needs neither of them; every connection that cannot be made is logged and
+// makes the call return false.
+namespace CloudWiring {
+
+// The personal centre as page 5 of the stack, object name "CloudSyncPage", with its rows:
+//   page sig_ShowLoadingDialog / sig_EndLoadingDialog -> loading overlay start / stop
+//   device controller sig_StartToUploadFile -> page slot_startToUploadConfigFiles (queued)
+//   page sig_RemoveOldFile -> device controller slot_removeOldTxtFile (queued)
+//   page sig_ShowWarningDialogOnCloudSyncWidget(int) -> window slot_showWarningDialog(int)
+//   page sig_ShowWarningDialogWithSpecifyMessageOnCloudSyncWidget(int,QString)
+//       -> window slot_slot_showWarningDialogWithSpecifyMessage(int,QString)
+// `deviceController` may be null while there is none; its two rows are then left out.
+bool addCloudSyncPage(QStackedWidget *pages, CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
+                      QObject *deviceController);
+
+// Each warning dialog the window builds: confirming warning 4 starts the download (direct).
+void connectWarningDialog(WarningDialog *dialog, CloudSyncWidget *page);
+
+// The logged-in presentation on the page (from the window's setLoginState): the nickname, cut
+// to its first 7 characters and "..." when longer, then the download button's state, which
+// asks the service and may take up to 20 s.
+void showLoginOnPage(CloudSyncWidget *page, const QString &nickName);
+QString shortNickName(const QString &nickName);
+
+// showUserDialog: the modal account dialog over the window at (0, 0); its sig_LoginSucced goes
+// to the window's slot_UserLogionSucced(), its sig_ShowWarningDialog(int) to
+// slot_showWarningDialog(int), and the window's sig_CloseDialog() closes it. Returns when the
+// dialog has closed; the dialog is gone then.
+void showUserDialog(QWidget *window);
+
+} // namespace CloudWiring

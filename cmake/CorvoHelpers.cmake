@@ -21,7 +21,9 @@ endfunction()
 # run headless. Helpers shared by several test programs go in tests/common
 # (corvo_testsupport). A test whose program starts threads gets the label "threads" (the
 # thread sanitizer runs those, scripts/sanitize.sh): found in its source, or named under
-# THREADED when only the code it tests starts them.
+# THREADED when only the code it tests starts them, Qt on its behalf included (network
+# requests, large pictures converted in Qt's thread pool). To see which programs start threads:
+#   strace -f -e trace=clone,clone3 <program> 2>&1 | grep -c CLONE_THREAD
 function(corvo_add_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;THREADED" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)

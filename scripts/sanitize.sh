@@ -19,7 +19,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$scripts/tsan.supp:print_suppressions=0"
+# Qt and the system libraries are not built with the thread sanitizer: what they touch
+# themselves is not checked (ignore_noninstrumented_modules), only our code is.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$scripts/tsan.supp:print_suppressions=0"
 
 # sanitize <build folder> <sanitizers> [ctest arguments...]
 sanitize() {

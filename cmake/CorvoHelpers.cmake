@@ -21,21 +21,28 @@ endfunction()
 # run headless. Helpers shared by several test programs go in tests/common
 # (corvo_testsupport). A test whose program starts threads gets the label "threads" (the
 # thread sanitizer runs those, scripts/sanitize.sh): found in its source, or named under
-# THREADED when only the code it tests starts them.
+# THREADED when only the code it tests starts them, Qt on its behalf included (network
+# requests, large pictures converted in Qt's thread pool). To see which programs start threads:
+#   strace -f -e trace=clone,clone3 <program> 2>&1 | grep -c CLONE_THREAD
 function(corvo_add_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;THREADED" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  # A sanitized program runs several times slower: it gets more time, with the same checks.
+  set(timeout 300)
+  if(CORVO_SANITIZE)
+    set(timeout 1500)
+  endif()
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
     set(target ${area}_${base})
-    add_executable(${target} ${src})
+    add_executable(${target} ${src} ${CORVO_TSAN_SOURCES})
     target_link_libraries(${target} PRIVATE corvo_testsupport Qt5::Test ${ARG_LIBS})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     add_test(NAME ${area}.${base} COMMAND ${target})
     set_tests_properties(${area}.${base} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVO_TEST_OUTPUT_DIR=${CORVO_OUTPUT_DIR}"
-      TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVO_TEST_OUTPUT_DIR=${CORVO_OUTPUT_DIR};QTEST_FUNCTION_TIMEOUT=${timeout}000"
+      TIMEOUT ${timeout})
     file(STRINGS ${src} thread_lines REGEX "QThread|std::thread|QtConcurrent|QThreadPool")
     if(thread_lines OR base IN_LIST ARG_THREADED)
       set_tests_properties(${area}.${base} PROPERTIES LABELS threads)

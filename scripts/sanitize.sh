@@ -1,25 +1,43 @@
 #!/usr/bin/env bash
-# Builds every target with sanitizers and runs the tests, headless, failing on any finding:
+# Builds with sanitizers and runs the tests, headless, failing on any finding:
 #   AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, the whole suite;
-#   ThreadSanitizer in build-tsan/, the tests labelled "threads" (those that run threads).
+#   ThreadSanitizer in build-tsan/, the tests labelled "threads" (those that run threads) and
+#   only what they need.
 # Give "asan" or "tsan" to run one of them only. CI keeps running scripts/test.sh.
+# Findings inside Qt or system libraries are silenced by scripts/*.supp, each entry with its
+# reason; a finding in our own code is mended, never silenced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
 
+# Sanitized builds are large and slow; the machine is shared.
 jobs=$(nproc 2>/dev/null || echo 2)
+((jobs > 4)) && jobs=4
 what="${1:-all}"
+scripts="$(pwd)/scripts"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# Qt and the system libraries are not built with the thread sanitizer: what they touch
+# themselves is not checked (ignore_noninstrumented_modules), only our code is.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$scripts/tsan.supp:print_suppressions=0"
 
 # sanitize <build folder> <sanitizers> [ctest arguments...]
 sanitize() {
   local dir="$1" sanitizers="$2"
   shift 2
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVO_SANITIZE="$sanitizers"
-  cmake --build "$dir" -j"$jobs"
+  # With a label given, only the test programs it selects (test "area.tst_X" is target
+  # "area_tst_X") and what they depend on.
+  local targets=()
+  if (($#)); then
+    local name
+    while read -r name; do
+      [[ "$name" == *.tst_* ]] && targets+=(--target "${name/./_}")
+    done < <(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: *//p')
+  fi
+  cmake --build "$dir" -j"$jobs" "${targets[@]}"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@")
 }
 

@@ -331,11 +331,16 @@ bool JsonHandle::setMouseCommonStruct(const MouseCommonStruct &record, int type,
     const QString path = currentConfigJsonFilePath(type, id);
     QMutexLocker locker(&fileMutex());
     QJsonObject file = readJsonObject(path);
+    putMouseCommonStruct(file, record, type);
+    return writeJsonObject(path, file);
+}
+
+void JsonHandle::putMouseCommonStruct(QJsonObject &file, const MouseCommonStruct &record, int type)
+{
     const QJsonObject oldDpi = profileOf(file).value(KeyDpi).toObject();
     file.insert(KeyProfile, mouseCommonStructToJsonObject(record, oldDpi));
     // The word of the type the file is written for, not of the record's own type.
     file.insert(KeyMouseType, getMouseModelName(type));
-    return writeJsonObject(path, file);
 }
 
 QJsonObject JsonHandle::getMouseDataV3Object(int type, int id)

@@ -59,6 +59,9 @@ public:
     static QJsonObject mouseCommonStructToJsonObject(const MouseCommonStruct &record,
                                                      const QJsonObject &oldDpi);
     static MouseCommonStruct mouseCommonStructFromFileObject(const QJsonObject &file);
+    // Puts the profile and "MouseType" (the word of `type`) into a file's object, as
+    // setMouseCommonStruct does before it writes; other keys stay.
+    static void putMouseCommonStruct(QJsonObject &file, const MouseCommonStruct &record, int type);
     static QJsonObject dpiToJsonObject(const MCDPIStruct &dpi, const QJsonObject &oldDpi);
     static MCDPIStruct dpiFromJsonObject(const QJsonObject &dpi);
     static QJsonObject lightToJsonObject(const MCLightStruct &zone);
@@ -91,6 +94,9 @@ public:
     static MacroCommonStruct getMacroCommonStruct(int button, int type, int id);
     static bool setMacroCommonStruct(int id, int button, const MacroCommonStruct &macro,
                                      int type);
+    // Puts a button's macro into a file's "MacroData", as setMacroCommonStruct does before it
+    // writes; the member's other keys and every other key stay.
+    static void putMacroCommonStruct(QJsonObject &file, int button, const MacroCommonStruct &macro);
     static QString getButtonMacroName(int button, int type, int id);
     static QString getListMacroNames(int type, int id);
 

@@ -213,9 +213,15 @@ bool JsonHandle::setMacroCommonStruct(int id, int button, const MacroCommonStruc
                                       int type)
 {
     const QString path = currentConfigJsonFilePath(type, id);
-    const QString text = keyEnumToString(button);
     QMutexLocker locker(&fileMutex());
     QJsonObject file = readJsonObject(path);
+    putMacroCommonStruct(file, button, macro);
+    return writeJsonObject(path, file);
+}
+
+void JsonHandle::putMacroCommonStruct(QJsonObject &file, int button, const MacroCommonStruct &macro)
+{
+    const QString text = keyEnumToString(button);
     QJsonObject macroData = file.value(KeyMacroData).toObject();
     QJsonObject member = macroData.value(text).toObject();
     member.insert(KeyIgnoreDelayTime, macro.ignoreDelayTime);
@@ -226,7 +232,6 @@ bool JsonHandle::setMacroCommonStruct(int id, int button, const MacroCommonStruc
     member.insert(KeyMacro, macroItemsToJsonArray(macro.items));
     macroData.insert(text, member);
     file.insert(KeyMacroData, macroData);
-    return writeJsonObject(path, file);
 }
 
 QString JsonHandle::getButtonMacroName(int button, int type, int id)

@@ -1,5 +1,6 @@
 #include "device/common/ModelManagerFactory.h"
 
+#include "device/corvo/UsbDriverManger_Plover.h"
 #include "platform/hid/MouseModelTable.h"
 #include "profile/DebugLog.h"
 
@@ -34,6 +35,7 @@ std::unique_ptr<USBDriverManger> createModelManager(MouseType type)
     // Each family's manager plugs in here as it is built; until then the type has no manager.
     switch (modelManagerFamily(type)) {
     case ModelFamily::Corvo:
+        return std::make_unique<UsbDriverManger_Plover>();
     case ModelFamily::Varen:
     case ModelFamily::Falcon:
     case ModelFamily::Ibis:

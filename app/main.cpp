@@ -1,5 +1,6 @@
 #include "DeveloperWindow.h"
 
+#include "app/ApplicationSeams.h"
 #include "profile/MouseCommonStruct.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     registerProfileMetaTypes();
+    installApplicationSeams();
 
     DeveloperWindow window;
     window.show();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cloud/KBaseAPI.h"
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
 
 #include <QVector>
 #include <functional>

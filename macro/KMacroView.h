@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
 
 #include <QString>
 #include <QWidget>

@@ -6,6 +6,7 @@
 static void registerPagesResources()
 {
     Q_INIT_RESOURCE(pages);
+    Q_INIT_RESOURCE(lighting);
 }
 
 void initPagesResources()

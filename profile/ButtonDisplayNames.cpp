@@ -77,23 +77,6 @@ constexpr FunctionNameRow functionNameTable[] = {
     {53, QT_TRANSLATE_NOOP("QObject", "静音"), true},
 };
 
-struct ShortcutRow
-{
-    int modifier;
-    int virtualKey;
-    int functionId;
-};
-
-constexpr ShortcutRow shortcutTable[] = {
-    {1, 70, 40},  // CTRL + F: find
-    {1, 87, 34},  // CTRL + W: close window
-    {1, 187, 38}, // CTRL + VK_OEM_PLUS: zoom in
-    {1, 189, 39}, // CTRL + VK_OEM_MINUS: zoom out
-    {8, 68, 37},  // WIN + D: show desktop
-    {8, 76, 35},  // WIN + L: lock
-    {8, 82, 36},  // WIN + R: run
-};
-
 // Indexed by the modifier bits. Bits 13 (CTRL, ALT and WIN) follow the pattern of the other
 // combinations, so that such a key combination does not show as a bare key.
 constexpr const char *modifierTextTable[16] = {
@@ -147,15 +130,6 @@ QString getFunctionName(int functionId)
 QString getFunctionNameText(int functionId)
 {
     return getFunctionName(functionId);
-}
-
-int getBasicFunctionByShortcut(int modifier, int virtualKey)
-{
-    for (const ShortcutRow &row : shortcutTable) {
-        if (row.modifier == modifier && row.virtualKey == virtualKey)
-            return row.functionId;
-    }
-    return -1;
 }
 
 QString getDisableKeyText()

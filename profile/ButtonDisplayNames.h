@@ -12,9 +12,6 @@ QString getMouseButtonName(int type, int button);
 QString getFunctionName(int functionId);
 QString getFunctionNameText(int functionId);
 
-// Function id of a system shortcut (modifier bits, virtual key), or -1.
-int getBasicFunctionByShortcut(int modifier, int virtualKey);
-
 QString getDisableKeyText();
 
 // Modifier bits 1 CTRL, 2 SHIFT, 4 ALT, 8 WIN as text; empty for 0 and values above 15.

@@ -5,8 +5,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
-#include <QFileIconProvider>
-#include <QIcon>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -300,20 +298,4 @@ QString getFileMd5(const QFileInfo &file)
     QCryptographicHash hash(QCryptographicHash::Md5);
     hash.addData(&in);
     return QString::fromLatin1(hash.result().toHex());
-}
-
-QPixmap getFileIconPixmap(const QString &path, const QString &savePath, const QSize &size)
-{
-    const QFileIconProvider provider;
-    const QPixmap pixmap = provider.icon(QFileInfo(path)).pixmap(size, QIcon::Normal);
-    if (!savePath.isEmpty()) {
-        // Through the one checked save, so a failed write never leaves a cut picture behind.
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        const QByteArray format = QFileInfo(savePath).suffix().toLatin1();
-        if (format.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, format.constData())
-            || !replaceFileAtomically(savePath, encoded))
-            qDebug() << "getFileIconPixmap: cannot save" << savePath;
-    }
-    return pixmap;
 }

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QPixmap>
-#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -57,5 +55,3 @@ bool foreachFile(const QDir &dir, const FileVisitor &callback, bool recursive);
 
 qint64 getFileSize(const QFileInfo &file);
 QString getFileMd5(const QFileInfo &file);
-
-QPixmap getFileIconPixmap(const QString &path, const QString &savePath, const QSize &size);

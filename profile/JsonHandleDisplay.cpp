@@ -1,5 +1,6 @@
 #include "profile/JsonHandle.h"
 
+#include "profile/BasicFunctions.h"
 #include "profile/ButtonDisplayNames.h"
 #include "profile/DebugLog.h"
 #include "profile/KeyCodeTables.h"

@@ -24,6 +24,7 @@ LightColorZone lightZoneToColorZone(const MCLightStruct &zone)
 void registerProfileMetaTypes()
 {
     qRegisterMetaType<LightColorParam>("LightColorParam");
+    qRegisterMetaType<COLORREF>("COLORREF");
     qRegisterMetaType<MouseButtonParameterStruct>("MouseButtonParameterStruct");
     qRegisterMetaType<QList<MouseKeyStateAndString>>("QList<MouseKeyStateAndString>");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "share/GSMDialogTipsType.h"
+#include "profile/GSMDialogTipsType.h"
 
 #include <QMutex>
 #include <QPropertyAnimation>

@@ -1,6 +1,5 @@
 #include "profile/stores/MouseConfigControl.h"
 
-#include "cloud/KDownloadFile.h"
 #include "platform/ServiceUrl.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
@@ -58,7 +57,6 @@ MouseConfigControl *MouseConfigControl::instance()
 MouseConfigControl::MouseConfigControl()
     : QObject(nullptr)
     , m_publisher(std::make_unique<SharedItemPublisher>())
-    , m_downloadFile(std::make_unique<KDownloadFile>())
 {
     qRegisterMetaType<TransferModel>();
     updateSettingPath();
@@ -73,7 +71,7 @@ MouseConfigControl::~MouseConfigControl()
 void MouseConfigControl::setRequestTimeoutForTesting(int msec)
 {
     m_publisher->setTransferTimeout(msec);
-    m_downloadFile->setTransferTimeout(msec);
+    m_downloadFile.setTransferTimeout(msec);
 }
 
 // ---- state ---------------------------------------------------------------------------------
@@ -327,9 +325,14 @@ void MouseConfigControl::downloadSharedConfig(TransferModel item, const QString 
         showStoreFailTip(QStringLiteral("下载配置失败!"));
         return;
     }
+    SharedFileDownload *request = m_downloadFile.get();
+    if (!request) {
+        onConfigDownloaded(false, QString(), item, QByteArray(), newName);
+        return;
+    }
     // While a download is on its way the request object refuses a new one whole (and never
     // answers it); the running download keeps its item and name.
-    m_downloadFile->downloadFile(
+    request->downloadFile(
         item,
         [this](bool ok, QString message, TransferModel model, QByteArray data, QString extra) {
             onConfigDownloaded(ok, message, model, data, extra);
@@ -402,29 +405,21 @@ bool MouseConfigControl::shareConfig(TransferModel item)
         return false;
     }
     item.deviceName = getMouseModelName(getMouseType());
-    // The publish dialog comes with the sharing center.
-    debugLog(QStringLiteral("shareConfig: no publish dialog yet ") + item.configName);
-    return false;
+    return SharingSeam::openDialog(SharingDialog::TraditionShare, item);
 }
 
 bool MouseConfigControl::shareSmartConfig(TransferModel item)
 {
     item.deviceName = getMouseModelName(getMouseType());
-    // The dialog comes with the sharing center.
-    debugLog(QStringLiteral("shareSmartConfig: no dialog yet ") + item.configName);
-    return false;
+    return SharingSeam::openDialog(SharingDialog::SmartShared, item);
 }
 
 bool MouseConfigControl::showSmartConfigInfo(TransferModel item)
 {
-    // The dialog comes with the sharing center.
-    debugLog(QStringLiteral("showSmartConfigInfo: no dialog yet ") + item.configName);
-    return false;
+    return SharingSeam::openDialog(SharingDialog::SmartInfo, item);
 }
 
 bool MouseConfigControl::showSharedConfigInfo(TransferModel item)
 {
-    // The dialog comes with the sharing center.
-    debugLog(QStringLiteral("showSharedConfigInfo: no dialog yet ") + item.configName);
-    return false;
+    return SharingSeam::openDialog(SharingDialog::TraditionInfo, item);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "cloud/TransferModel.h"
 #include "platform/WinTypes.h"
 #include "profile/MouseType.h"
+#include "profile/TransferModel.h"
+#include "profile/stores/SharingSeam.h"
 
 #include <QObject>
 #include <QSettings>
@@ -10,7 +11,6 @@
 
 #include <memory>
 
-class KDownloadFile;
 class SharedItemPublisher;
 
 // The numbered configurations of the connected mouse model: ids and default names, the
@@ -22,6 +22,10 @@ class SharedItemPublisher;
 // JsonHandle::fileMutex(), the lock every configuration file operation already takes; with a
 // single lock no lock order can be inverted. Signals are emitted after the lock is released.
 // Request callbacks arrive on the GUI thread, where the store was created.
+//
+// The cloud requests and the sharing-center dialogs are reached through the sharing seam
+// (SharingSeam), the tips through the notice sink (NoticeSink); the application installs
+// both at start-up. Without a seam every sharing call fails as a failed request does.
 class MouseConfigControl : public QObject
 {
     Q_OBJECT
@@ -76,7 +80,7 @@ private:
     int m_selectConfigId = -1;
     USHORT m_pid = 0;
     std::unique_ptr<SharedItemPublisher> m_publisher;
-    std::unique_ptr<KDownloadFile> m_downloadFile;
+    SeamRequest<SharedFileDownload> m_downloadFile{&SharingSeam::createDownload, "configuration download"};
     std::unique_ptr<QSettings> m_settings;
     bool m_loggedIn = false;
 };

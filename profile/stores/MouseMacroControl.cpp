@@ -1,6 +1,5 @@
 #include "profile/stores/MouseMacroControl.h"
 
-#include "cloud/KDownloadFile.h"
 #include "platform/ServiceUrl.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
@@ -58,7 +57,6 @@ MouseMacroControl *MouseMacroControl::instance()
 MouseMacroControl::MouseMacroControl()
     : QObject(nullptr)
     , m_publisher(std::make_unique<SharedItemPublisher>())
-    , m_downloadFile(std::make_unique<KDownloadFile>())
 {
 }
 
@@ -67,7 +65,7 @@ MouseMacroControl::~MouseMacroControl() = default;
 void MouseMacroControl::setRequestTimeoutForTesting(int msec)
 {
     m_publisher->setTransferTimeout(msec);
-    m_downloadFile->setTransferTimeout(msec);
+    m_downloadFile.setTransferTimeout(msec);
 }
 
 void MouseMacroControl::shareMacroFile(const QString &path)
@@ -87,16 +85,12 @@ bool MouseMacroControl::showMacroShareDialog(TransferModel item)
         emit configs->sig_jumpToLogin();
         return false;
     }
-    // The publish dialog comes with the sharing center.
-    debugLog(QStringLiteral("showMacroShareDialog: no publish dialog yet ") + item.configName);
-    return false;
+    return SharingSeam::openDialog(SharingDialog::MacroShared, item);
 }
 
 bool MouseMacroControl::showSharedMacroInfo(TransferModel item)
 {
-    // The dialog comes with the sharing center.
-    debugLog(QStringLiteral("showSharedMacroInfo: no dialog yet ") + item.configName);
-    return false;
+    return SharingSeam::openDialog(SharingDialog::MacroInfo, item);
 }
 
 void MouseMacroControl::uploadSharedMacro(TransferModel item)
@@ -112,7 +106,12 @@ void MouseMacroControl::downloadSharedMacro(TransferModel item)
         showStoreFailTip(QStringLiteral("下载文件失败"));
         return;
     }
-    m_downloadFile->downloadFile(
+    SharedFileDownload *request = m_downloadFile.get();
+    if (!request) {
+        onMacroDownloaded(false, QString(), item, QByteArray());
+        return;
+    }
+    request->downloadFile(
         item,
         [this](bool ok, QString message, TransferModel model, QByteArray data, QString) {
             onMacroDownloaded(ok, message, model, data);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
+#include "profile/stores/SharingSeam.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -8,7 +9,6 @@
 
 #include <memory>
 
-class KDownloadFile;
 class SharedItemPublisher;
 
 // Publishes macros of the local library and stores shared macros in "默认文件夹".
@@ -45,7 +45,7 @@ private:
                            QByteArray data);
 
     std::unique_ptr<SharedItemPublisher> m_publisher;
-    std::unique_ptr<KDownloadFile> m_downloadFile;
+    SeamRequest<SharedFileDownload> m_downloadFile{&SharingSeam::createDownload, "macro download"};
 };
 
 // "Name" of a macro file; empty when it has none or is not a JSON object.

@@ -1,6 +1,5 @@
 #include "profile/stores/MouseOLEDControl.h"
 
-#include "cloud/KDownloadFile.h"
 #include "platform/ServiceUrl.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
@@ -61,7 +60,6 @@ MouseOLEDControl *MouseOLEDControl::instance()
 MouseOLEDControl::MouseOLEDControl()
     : QObject(nullptr)
     , m_publisher(std::make_unique<SharedItemPublisher>())
-    , m_downloadFile(std::make_unique<KDownloadFile>())
 {
 }
 
@@ -70,25 +68,25 @@ MouseOLEDControl::~MouseOLEDControl() = default;
 void MouseOLEDControl::setRequestTimeoutForTesting(int msec)
 {
     m_publisher->setTransferTimeout(msec);
-    m_downloadFile->setTransferTimeout(msec);
+    m_downloadFile.setTransferTimeout(msec);
 }
 
 bool MouseOLEDControl::shareOLED(TransferModel item)
 {
     item.localFileUrl = getFirstFileOfFolder(item.localId);
-    item.deviceName = getMouseModelName(MouseConfigControl::instance()->getMouseType());
+    const int type = MouseConfigControl::instance()->getMouseType();
+    item.deviceName = getMouseModelName(type);
     m_lastDialogItem = item;
-    // The publish dialogs come with the sharing center.
-    debugLog(QStringLiteral("shareOLED: no publish dialog yet ") + item.localFileUrl);
-    return false;
+    return SharingSeam::openDialog(type == MouseType_Falcon ? SharingDialog::OLEDShared : SharingDialog::OLEDShared2,
+                                   item);
 }
 
 bool MouseOLEDControl::showSharedOLEDPreview(TransferModel item)
 {
     m_lastDialogItem = item;
-    // The preview dialogs come with the sharing center.
-    debugLog(QStringLiteral("showSharedOLEDPreview: no dialog yet ") + item.configName);
-    return false;
+    return SharingSeam::openDialog(item.deviceName == QLatin1String("FALCON") ? SharingDialog::OLEDPreview
+                                                                              : SharingDialog::OLEDPreview2,
+                                   item);
 }
 
 void MouseOLEDControl::uploadSharedOLED(TransferModel item)
@@ -113,13 +111,15 @@ bool MouseOLEDControl::downloadSharedOLED(TransferModel item)
 
     bool fetched = false;
     QString cachedPath;
-    QEventLoop loop;
-    m_webImage.loadImage(item.fileUrl, [&](bool ok, QString, QString path) {
-        fetched = ok;
-        cachedPath = path;
-        QTimer::singleShot(LoopEndDelayMsec, &loop, &QEventLoop::quit);
-    });
-    loop.exec();
+    if (SharedPictureLoader *loader = m_webImage.get()) {
+        QEventLoop loop;
+        loader->loadImage(item.fileUrl, [&](bool ok, QString, QString path) {
+            fetched = ok;
+            cachedPath = path;
+            QTimer::singleShot(LoopEndDelayMsec, &loop, &QEventLoop::quit);
+        });
+        loop.exec();
+    }
     m_waitingForPicture = false;
 
     bool stored = false;
@@ -151,8 +151,13 @@ void MouseOLEDControl::saveSharedOLEDAs(TransferModel item, const QString &folde
         showStoreFailTip(QStringLiteral("下载失败"));
         return;
     }
+    SharedFileDownload *request = m_downloadFile.get();
+    if (!request) {
+        onSavedAsDownloaded(false, QString(), item, QByteArray(), folder);
+        return;
+    }
     // The folder travels with its own download: a later request must not redirect this one.
-    m_downloadFile->downloadFile(
+    request->downloadFile(
         item,
         [this, folder](bool ok, QString message, TransferModel model, QByteArray data, QString) {
             onSavedAsDownloaded(ok, message, model, data, folder);

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "cloud/KWebImage.h"
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
+#include "profile/stores/SharingSeam.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
-class KDownloadFile;
 class SharedItemPublisher;
 
 // The OLED pictures of the stored configurations ("drawImage.BMP" in each configuration's
@@ -46,9 +45,9 @@ private:
                              const QByteArray &data, const QString &folder);
 
     std::unique_ptr<SharedItemPublisher> m_publisher;
-    std::unique_ptr<KDownloadFile> m_downloadFile;
+    SeamRequest<SharedFileDownload> m_downloadFile{&SharingSeam::createDownload, "picture download"};
     QString m_saveFolder;
-    KWebImage m_webImage;
+    SeamRequest<SharedPictureLoader> m_webImage{&SharingSeam::createPictureLoader, "picture loader"};
     bool m_waitingForPicture = false;
     TransferModel m_lastDialogItem;
 };

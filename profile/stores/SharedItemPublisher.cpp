@@ -1,7 +1,5 @@
 #include "profile/stores/SharedItemPublisher.h"
 
-#include "cloud/KSetSharedConfig.h"
-#include "cloud/KUploadFile.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
 #include "profile/JsonHandle.h"
@@ -61,18 +59,14 @@ void onShareResult(bool ok, const QString &msg)
 
 } // namespace
 
-SharedItemPublisher::SharedItemPublisher()
-    : m_uploadFile(std::make_unique<KUploadFile>())
-    , m_setSharedConfig(std::make_unique<KSetSharedConfig>())
-{
-}
+SharedItemPublisher::SharedItemPublisher() = default;
 
 SharedItemPublisher::~SharedItemPublisher() = default;
 
 void SharedItemPublisher::setTransferTimeout(int msec)
 {
-    m_setSharedConfig->setTransferTimeout(msec);
-    m_uploadFile->setTransferTimeout(msec);
+    m_uploadFile.setTransferTimeout(msec);
+    m_setSharedConfig.setTransferTimeout(msec);
 }
 
 void SharedItemPublisher::publish(const TransferModel &item, const QString &localPath, int shareType)
@@ -95,9 +89,14 @@ void SharedItemPublisher::publish(const TransferModel &item, const QString &loca
         showStoreFailTip(QStringLiteral("文件过大"));
         return;
     }
+    SharedFileUpload *upload = m_uploadFile.get();
+    if (!upload || !m_setSharedConfig.get()) {
+        onUploaded(item, shareType, false, QString(), QString(), QString());
+        return;
+    }
     // The item travels with its own upload: a second share started meanwhile must not swap
     // its description under this file.
-    m_uploadFile->uploadFile(localPath, [this, item, shareType](bool ok, QString message,
+    upload->uploadFile(localPath, [this, item, shareType](bool ok, QString message,
                                                                 QString filePath, QString,
                                                                 QString uploadedPath) {
         onUploaded(item, shareType, ok, message, filePath, uploadedPath);
@@ -124,5 +123,10 @@ void SharedItemPublisher::onUploaded(const TransferModel &item, int shareType, b
     const TransferModel model = uploadedShareModel(item, MouseConfigControl::instance()->getMouseType(),
                                                    shareType, filePath, localPath);
     debugLog(QStringLiteral("分享该配置") + describeTransferModel(model));
-    m_setSharedConfig->setSharedConfig(model, [](bool ok, QString msg) { onShareResult(ok, msg); });
+    SharedItemPublish *publish = m_setSharedConfig.get();
+    if (!publish) {
+        onShareResult(false, QString());
+        return;
+    }
+    publish->setSharedConfig(model, [](bool ok, QString msg) { onShareResult(ok, msg); });
 }

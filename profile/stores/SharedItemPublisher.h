@@ -1,17 +1,16 @@
 #pragma once
 
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
+#include "profile/stores/SharingSeam.h"
 
 #include <QString>
 
 #include <memory>
 
-class KSetSharedConfig;
-class KUploadFile;
-
 // Publishing one local file to the sharing center, the same steps for a configuration, a
 // macro and a picture: check the file, upload it, then publish the item pointing at it.
-// GUI thread only; the answers arrive there.
+// GUI thread only; the answers arrive there. The request objects come from the sharing seam
+// at the first publish; without a seam a publish fails as a failed upload does.
 class SharedItemPublisher
 {
 public:
@@ -28,6 +27,6 @@ private:
     void onUploaded(const TransferModel &item, int shareType, bool ok, const QString &message,
                     const QString &filePath, const QString &localPath);
 
-    std::unique_ptr<KUploadFile> m_uploadFile;
-    std::unique_ptr<KSetSharedConfig> m_setSharedConfig;
+    SeamRequest<SharedFileUpload> m_uploadFile{&SharingSeam::createUpload, "upload"};
+    SeamRequest<SharedItemPublish> m_setSharedConfig{&SharingSeam::createPublish, "publish"};
 };

@@ -1,50 +1,45 @@
 #include "profile/stores/StoreCommon.h"
 
-#include "cloud/KAddSharedDownloadCount.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
 #include "profile/JsonHandle.h"
-#include "share/GSMWidgetTipsCtl.h"
+#include "profile/NoticeSink.h"
+#include "profile/stores/SharingSeam.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QMainWindow>
 
 #include <memory>
 
 void showStoreFailTip(const QString &msg)
 {
-    GSMWidgetTipsCtl::instance().showTips(msg, GSMDialogTipsFail, StoreTipMsec);
+    NoticeSink::show(msg, GSMDialogTipsFail, StoreTipMsec);
 }
 
 void showStoreSuccessTip(const QString &msg)
 {
-    GSMWidgetTipsCtl::instance().showTips(msg, GSMDialogTipsSuccess, StoreTipMsec);
-}
-
-QWidget *getMainWindow()
-{
-    const QWidgetList widgets = QApplication::topLevelWidgets();
-    for (QWidget *widget : widgets) {
-        if (qobject_cast<QMainWindow *>(widget))
-            return widget;
-    }
-    return nullptr;
+    NoticeSink::show(msg, GSMDialogTipsSuccess, StoreTipMsec);
 }
 
 namespace {
 
 // One counter for the process, released with the application so that its network manager
-// does not outlive the event loop it belongs to.
-KAddSharedDownloadCount *downloadCounter()
+// does not outlive the event loop it belongs to. Null while there is no seam to make it.
+SharedDownloadCount *s_counter = nullptr;
+
+SharedDownloadCount *downloadCounter()
 {
-    static KAddSharedDownloadCount *counter = nullptr;
+    SharedDownloadCount *&counter = s_counter;
     if (!counter) {
-        counter = new KAddSharedDownloadCount;
+        SharingSeam *seam = SharingSeam::require(QStringLiteral("download count"));
+        if (!seam)
+            return nullptr;
+        counter = seam->createDownloadCount().release();
+        if (!counter)
+            return nullptr;
         qAddPostRoutine([] {
-            delete counter;
-            counter = nullptr;
+            delete s_counter;
+            s_counter = nullptr;
         });
     }
     return counter;
@@ -54,14 +49,17 @@ KAddSharedDownloadCount *downloadCounter()
 
 void addSharedDownloadCount(int shareId)
 {
-    downloadCounter()->addDownloadCount(shareId, [](bool ok, QString msg, int id) {
-        onDownloadCounted(ok, msg, id);
-    });
+    SharedDownloadCount *counter = downloadCounter();
+    if (!counter) {
+        onDownloadCounted(false, QString(), shareId);
+        return;
+    }
+    counter->addDownloadCount(shareId, [](bool ok, QString msg, int id) { onDownloadCounted(ok, msg, id); });
 }
 
 bool downloadCountInFlight()
 {
-    return downloadCounter()->isBusy();
+    return s_counter && s_counter->isBusy();
 }
 
 void onDownloadCounted(bool ok, const QString &msg, int shareId)

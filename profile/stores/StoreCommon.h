@@ -4,8 +4,6 @@
 #include <QJsonObject>
 #include <QString>
 
-class QWidget;
-
 // What the configuration, macro and picture stores share: tips, the download counter and the
 // checks on what the service sends back.
 
@@ -13,13 +11,12 @@ class QWidget;
 constexpr qint64 ShareFileSizeLimit = 1048576;
 constexpr int StoreTipMsec = 2000;
 
+// Tips go to the notice sink the application installs.
 void showStoreFailTip(const QString &msg);
 void showStoreSuccessTip(const QString &msg);
 
-// The first top-level widget that is a main window, or none.
-QWidget *getMainWindow();
-
-// Counts one more download of a shared item; the answer is only logged.
+// Counts one more download of a shared item; the answer is only logged. The one counter of
+// the process comes from the sharing seam at the first count.
 void addSharedDownloadCount(int shareId);
 void onDownloadCounted(bool ok, const QString &msg, int shareId);
 // True while a count is on its way; a count asked for meanwhile is dropped.

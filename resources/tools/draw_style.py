@@ -239,11 +239,16 @@ def mouse_body(x, y, family):
     return sd_round_rect(x, y, cx, 150, hw, 112, hw * 0.92)
 
 
+def model_accent(index):
+    """The accent colour of model `index` of MODELS."""
+    hue = index / len(MODELS)
+    return tuple(int(c) for c in (
+        ACCENT[0] * (1 - hue) + 120 * hue, ACCENT[1] * (1 - 0.3 * hue), ACCENT[2] * (1 - 0.2 * hue)))
+
+
 def model_tile(word, family, index):
     w, h = 184, 290
-    hue = index / len(MODELS)
-    accent = tuple(int(c) for c in (
-        ACCENT[0] * (1 - hue) + 120 * hue, ACCENT[1] * (1 - 0.3 * hue), ACCENT[2] * (1 - 0.2 * hue)))
+    accent = model_accent(index)
 
     def shade(x, y):
         c = rgb(PANEL, 0.0)

@@ -8,7 +8,7 @@
 
 using Reply = TestHttpServer::Reply;
 
-class tst_AccountRequests : public ServiceTestCase
+class TestAccountRequests : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -138,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AccountRequests)
+QTEST_GUILESS_MAIN(TestAccountRequests)
 #include "tst_AccountRequests.moc"

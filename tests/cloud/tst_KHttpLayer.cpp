@@ -47,7 +47,7 @@ KHttp::KDownloaderSmall::Callback recordInto(DownloadResult &r)
 
 } // namespace
 
-class tst_KHttpLayer : public ServiceTestCase
+class TestKHttpLayer : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -198,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_KHttpLayer)
+QTEST_GUILESS_MAIN(TestKHttpLayer)
 #include "tst_KHttpLayer.moc"

@@ -1,4 +1,5 @@
 #include "cloud/KWebImage.h"
+#include "common/PictureTestSupport.h"
 #include "common/PngFixtures.h"
 #include "common/ServiceTestCase.h"
 
@@ -8,17 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray pngBytes(QColor color, int w = 8, int h = 4)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -45,7 +35,7 @@ KWebImage::Callback recordInto(Load &l)
 
 } // namespace
 
-class tst_KWebImage : public ServiceTestCase
+class TestKWebImage : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -248,5 +238,5 @@ private:
     QScopedPointer<QTemporaryDir> m_tmp;
 };
 
-QTEST_MAIN(tst_KWebImage)
+QTEST_MAIN(TestKWebImage)
 #include "tst_KWebImage.moc"

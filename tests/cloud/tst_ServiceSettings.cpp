@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QtTest>
 
-class tst_ServiceSettings : public QObject
+class TestServiceSettings : public QObject
 {
     Q_OBJECT
 
@@ -90,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ServiceSettings)
+QTEST_GUILESS_MAIN(TestServiceSettings)
 #include "tst_ServiceSettings.moc"

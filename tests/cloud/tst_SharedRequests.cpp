@@ -51,7 +51,7 @@ Reply badReply(const QString &name)
 
 } // namespace
 
-class tst_SharedRequests : public ServiceTestCase
+class TestSharedRequests : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -494,5 +494,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SharedRequests)
+QTEST_GUILESS_MAIN(TestSharedRequests)
 #include "tst_SharedRequests.moc"

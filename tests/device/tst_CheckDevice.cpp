@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "device/presence/CheckDevice.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualBootDevices.h"

@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "TranslatorTestSupport.h"
 #include "common/AppDirFixture.h"
 #include "common/ChildProcess.h"
@@ -82,7 +82,7 @@ QStringList sortedKeys(const QJsonObject &object)
     return keys;
 }
 
-class ConfigFileLoadingTest : public QObject
+class TestConfigFileLoading : public QObject
 {
     Q_OBJECT
 
@@ -294,5 +294,5 @@ private slots:
 
 } // namespace
 
-QTEST_MAIN(ConfigFileLoadingTest)
+QTEST_MAIN(TestConfigFileLoading)
 #include "tst_ConfigFileLoading.moc"

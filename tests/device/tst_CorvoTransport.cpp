@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "device/corvo/USBDriver_Plover.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
@@ -382,27 +382,11 @@ void TestCorvoTransport::outputBlocksDropAShortTail()
     QCOMPARE(outputs.first().mid(1), pattern(32, 1));
 }
 
-namespace {
-// A Corvo mouse whose bulk collection is missing: only the 6-byte command collection shows.
-class HalfCorvoMouse : public VirtualDevice
-{
-public:
-    HalfCorvoMouse()
-        : VirtualDevice(QStringLiteral("half"), VirtualCorvoMouse(5).attributes(), QStringLiteral("Corvo Lark"))
-    {
-        addCollection(VirtualCorvoMouse(5).collection(0));
-    }
-
-protected:
-    bool onSetFeature(int, const QByteArray &) override { return true; }
-    QByteArray onGetFeature(int collection, std::uint8_t id) override { return blankFeature(collection, id); }
-};
-} // namespace
-
 void TestCorvoTransport::findFailsWithoutTheBulkCollection()
 {
     VirtualBench bench;
-    bench.backend.plugNew<HalfCorvoMouse>();
+    // A lark whose bulk collection is missing: only the 6-byte command collection shows.
+    bench.plugPartOf(VirtualCorvoMouse(5), {0});
     USBDriver_Plover driver;
     driver.SetPidVid(0x421B, VendorIds::SupportedMice);
     QVERIFY(!driver.FindHIDDevice());

@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "device/common/KHID.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"

@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "TranslatorTestSupport.h"
 #include "common/AppDirFixture.h"
 #include "device/common/MouseFileComparison.h"
@@ -75,7 +75,7 @@ const QMap<QString, Change> &changes()
 
 constexpr int MouseGear = 6;
 
-class MouseFileComparisonTest : public QObject
+class TestMouseFileComparison : public QObject
 {
     Q_OBJECT
 
@@ -234,5 +234,5 @@ private slots:
 
 } // namespace
 
-QTEST_MAIN(MouseFileComparisonTest)
+QTEST_MAIN(TestMouseFileComparison)
 #include "tst_MouseFileComparison.moc"

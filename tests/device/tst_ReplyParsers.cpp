@@ -1,7 +1,7 @@
 // Randomised answers (fixed seed) to every reply parser of both transports: whatever comes
 // back, an operation ends within its stated time, never writes past its buffers, and leaves
 // its out-arguments alone when it fails.
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "device/common/CurrentMouseType.h"
 #include "device/corvo/USBDriver_Plover.h"
 #include "device/tovik/USBDriverFalcon.h"

@@ -1,6 +1,6 @@
 // The Tovik transport against the virtual Tovik mouse and receiver: the frames of every
 // command, what lands in the mouse's memory, the answer statuses and retries, the refusals.
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "device/tovik/TranslateStructTovik.h"
 #include "device/tovik/USBDriverFalcon.h"
 #include "platform/hid/VendorIds.h"

@@ -1,5 +1,5 @@
 // The Varen record translator: settings area and macro blocks, both ways.
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "TranslatorTestSupport.h"
 #include "device/varen/TranslateStruct.h"
 #include "profile/JsonHandle.h"

@@ -1,6 +1,6 @@
 // The Tovik record translators: DPI codes, key tables, the 128-byte device profile record and
 // macro blocks, for the three model classes.
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "TranslatorTestSupport.h"
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"

@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "common/VirtualBench.h"
 #include "device/common/CurrentMouseType.h"
 #include "device/varen/USBDriver_Osprey.h"
 #include "platform/hid/VendorIds.h"
@@ -336,26 +336,11 @@ void TestVarenTransport::statusPolls()
     QCOMPARE(bench.clock->slept(), qint64(waitedMs));
 }
 
-namespace {
-class BulkOnlyVarenMouse : public VirtualDevice
-{
-public:
-    BulkOnlyVarenMouse()
-        : VirtualDevice(QStringLiteral("half"), VirtualVarenMouse(8).attributes(), QStringLiteral("Varen Osprey"))
-    {
-        addCollection(VirtualVarenMouse(8).collection(VirtualVarenMouse::BulkCollection));
-    }
-
-protected:
-    bool onSetFeature(int, const QByteArray &) override { return true; }
-    QByteArray onGetFeature(int collection, std::uint8_t id) override { return blankFeature(collection, id); }
-};
-} // namespace
-
 void TestVarenTransport::findFailsWithOneCollection()
 {
     VirtualBench bench;
-    bench.backend.plugNew<BulkOnlyVarenMouse>();
+    // An osprey that shows its bulk collection only.
+    bench.plugPartOf(VirtualVarenMouse(8), {VirtualVarenMouse::BulkCollection});
     USBDriver_Osprey driver;
     driver.SetPidVid(0x4122, VendorIds::SupportedMice);
     QVERIFY(!driver.FindHIDDevice());

@@ -1,5 +1,5 @@
 #include "MacroTestSupport.h"
-#include "stores/StoreTestSupport.h"
+#include "stores/StoreFixture.h"
 
 #include "macro/KMacroEditMenu.h"
 #include "macro/KMacroEditWidget.h"

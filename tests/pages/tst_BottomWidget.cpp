@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class tst_BottomWidget : public QObject
+class TestBottomWidget : public QObject
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ private slots:
     void configNameReachesTheShareBar();
 };
 
-void tst_BottomWidget::modelNameInCapitals_data()
+void TestBottomWidget::modelNameInCapitals_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("title");
@@ -30,7 +30,7 @@ void tst_BottomWidget::modelNameInCapitals_data()
     QTest::newRow("type 1") << 1 << "OSPREY";
 }
 
-void tst_BottomWidget::modelNameInCapitals()
+void TestBottomWidget::modelNameInCapitals()
 {
     QFETCH(int, type);
     QFETCH(QString, title);
@@ -41,7 +41,7 @@ void tst_BottomWidget::modelNameInCapitals()
     QCOMPARE(label->text(), title);
 }
 
-void tst_BottomWidget::formAtStart()
+void TestBottomWidget::formAtStart()
 {
     BottomWidget bar;
     bar.show();
@@ -57,7 +57,7 @@ void tst_BottomWidget::formAtStart()
         QVERIFY2(QFile::exists(picture), picture);
 }
 
-void tst_BottomWidget::shareBarStateIsPassedOnBothWays()
+void TestBottomWidget::shareBarStateIsPassedOnBothWays()
 {
     BottomWidget bar;
     bar.show();
@@ -74,12 +74,12 @@ void tst_BottomWidget::shareBarStateIsPassedOnBothWays()
     QCOMPARE(spy.at(1).at(0).toBool(), true);
 }
 
-void tst_BottomWidget::configNameReachesTheShareBar()
+void TestBottomWidget::configNameReachesTheShareBar()
 {
     BottomWidget bar;
     bar.on_setConfigName("新配置123456789012345");
     QCOMPARE(bar.findChild<QLabel *>("mConfigName")->text(), QStringLiteral("新配置12345678901234..."));
 }
 
-QTEST_MAIN(tst_BottomWidget)
+QTEST_MAIN(TestBottomWidget)
 #include "tst_BottomWidget.moc"

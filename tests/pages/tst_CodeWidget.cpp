@@ -16,7 +16,7 @@ QWidget *currentStep(CodeWidget &page)
 
 } // namespace
 
-class tst_CodeWidget : public QObject
+class TestCodeWidget : public QObject
 {
     Q_OBJECT
 
@@ -33,13 +33,13 @@ private:
     QScopedPointer<AnalyticsProbe> m_analytics;
 };
 
-void tst_CodeWidget::initTestCase()
+void TestCodeWidget::initTestCase()
 {
     m_analytics.reset(new AnalyticsProbe);
     QVERIFY(m_analytics->isValid());
 }
 
-void tst_CodeWidget::captions_data()
+void TestCodeWidget::captions_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -51,7 +51,7 @@ void tst_CodeWidget::captions_data()
     QTest::newRow("three buttons") << "pressLeftMiddleRightLabel" << "请同时按下左、中、右三键";
 }
 
-void tst_CodeWidget::captions()
+void TestCodeWidget::captions()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
@@ -62,7 +62,7 @@ void tst_CodeWidget::captions()
     QCOMPARE(label->text(), text); // fits without eliding
 }
 
-void tst_CodeWidget::startsOnStepOneWithoutExitButtons()
+void TestCodeWidget::startsOnStepOneWithoutExitButtons()
 {
     CodeWidget page;
     page.show();
@@ -78,7 +78,7 @@ void tst_CodeWidget::startsOnStepOneWithoutExitButtons()
     QVERIFY(!page.findChild<QPushButton *>("pushButton_stopCode_3")->isVisible());
 }
 
-void tst_CodeWidget::pairButtonSendsOneEventAndOneStartRequest()
+void TestCodeWidget::pairButtonSendsOneEventAndOneStartRequest()
 {
     CodeWidget page;
     page.show();
@@ -97,7 +97,7 @@ void tst_CodeWidget::pairButtonSendsOneEventAndOneStartRequest()
     QCOMPARE(AnalyticsProbe::item(events.last(), "ev"), QStringLiteral("对码界面"));
 }
 
-void tst_CodeWidget::everyEntryShowsStepOne()
+void TestCodeWidget::everyEntryShowsStepOne()
 {
     CodeWidget page;
     for (int entry = 0; entry < 2; ++entry) {
@@ -109,5 +109,5 @@ void tst_CodeWidget::everyEntryShowsStepOne()
     }
 }
 
-QTEST_MAIN(tst_CodeWidget)
+QTEST_MAIN(TestCodeWidget)
 #include "tst_CodeWidget.moc"

@@ -65,7 +65,7 @@ void openByClickingTheFace(MyComboBox *combo)
 
 Q_DECLARE_METATYPE(Kind)
 
-class tst_ListComboBoxes : public QObject
+class TestListComboBoxes : public QObject
 {
     Q_OBJECT
 
@@ -80,7 +80,7 @@ private slots:
     void wheelChangesNothing();
 };
 
-void tst_ListComboBoxes::lightModeRowsFollowTheMouseType_data()
+void TestListComboBoxes::lightModeRowsFollowTheMouseType_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QStringList>("texts");
@@ -97,7 +97,7 @@ void tst_ListComboBoxes::lightModeRowsFollowTheMouseType_data()
         << QList<int>{150, 168, 186, 204, 222, 240, 258, 276, 294, 312};
 }
 
-void tst_ListComboBoxes::lightModeRowsFollowTheMouseType()
+void TestListComboBoxes::lightModeRowsFollowTheMouseType()
 {
     QFETCH(Kind, kind);
     QFETCH(QStringList, texts);
@@ -111,7 +111,7 @@ void tst_ListComboBoxes::lightModeRowsFollowTheMouseType()
     QCOMPARE(row(combo.get(), 0)->size(), rowSize);
 }
 
-void tst_ListComboBoxes::clickingARowReportsItsId_data()
+void TestListComboBoxes::clickingARowReportsItsId_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("text");
@@ -123,7 +123,7 @@ void tst_ListComboBoxes::clickingARowReportsItsId_data()
     QTest::newRow("size 204") << Kind::FontSize << "204" << 204;
 }
 
-void tst_ListComboBoxes::clickingARowReportsItsId()
+void TestListComboBoxes::clickingARowReportsItsId()
 {
     QFETCH(Kind, kind);
     QFETCH(QString, text);
@@ -155,7 +155,7 @@ void tst_ListComboBoxes::clickingARowReportsItsId()
     QCOMPARE(combo->lineEdit()->text(), text);
 }
 
-void tst_ListComboBoxes::fontSizesStartAt150()
+void TestListComboBoxes::fontSizesStartAt150()
 {
     FontSizeComboBox combo(nullptr);
     QCOMPARE(combo.lineEdit()->text(), QStringLiteral("150"));
@@ -163,7 +163,7 @@ void tst_ListComboBoxes::fontSizesStartAt150()
     QVERIFY(combo.lineEdit()->isReadOnly());
 }
 
-void tst_ListComboBoxes::setCurrentIdShowsTheRowSilently_data()
+void TestListComboBoxes::setCurrentIdShowsTheRowSilently_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("id");
@@ -173,7 +173,7 @@ void tst_ListComboBoxes::setCurrentIdShowsTheRowSilently_data()
     QTest::newRow("size 312") << Kind::FontSize << 312 << "312";
 }
 
-void tst_ListComboBoxes::setCurrentIdShowsTheRowSilently()
+void TestListComboBoxes::setCurrentIdShowsTheRowSilently()
 {
     QFETCH(Kind, kind);
     QFETCH(int, id);
@@ -189,7 +189,7 @@ void tst_ListComboBoxes::setCurrentIdShowsTheRowSilently()
     QCOMPARE(reports.count(), 0);
 }
 
-void tst_ListComboBoxes::wheelChangesNothing()
+void TestListComboBoxes::wheelChangesNothing()
 {
     LightModeComboBox combo(nullptr, MouseType_Robin);
     combo.resize(222, 28);
@@ -210,5 +210,5 @@ void tst_ListComboBoxes::wheelChangesNothing()
     QCOMPARE(indexChanges.count(), 0);
 }
 
-QTEST_MAIN(tst_ListComboBoxes)
+QTEST_MAIN(TestListComboBoxes)
 #include "tst_ListComboBoxes.moc"

@@ -58,7 +58,7 @@ public slots:
 
 } // namespace
 
-class tst_NavigationBar : public QObject
+class TestNavigationBar : public QObject
 {
     Q_OBJECT
 
@@ -74,7 +74,7 @@ private slots:
     void queuedConnectionByNameCarriesTheNumber();
 };
 
-void tst_NavigationBar::sixButtonsInPageOrder_data()
+void TestNavigationBar::sixButtonsInPageOrder_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("name");
@@ -86,7 +86,7 @@ void tst_NavigationBar::sixButtonsInPageOrder_data()
     QTest::newRow("personal centre") << 5 << "个人中心";
 }
 
-void tst_NavigationBar::sixButtonsInPageOrder()
+void TestNavigationBar::sixButtonsInPageOrder()
 {
     QFETCH(int, number);
     QFETCH(QString, name);
@@ -102,7 +102,7 @@ void tst_NavigationBar::sixButtonsInPageOrder()
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
 }
 
-void tst_NavigationBar::startsOnTheMainSettingsPage()
+void TestNavigationBar::startsOnTheMainSettingsPage()
 {
     NavigationBar bar;
     QSignalSpy spy(&bar, &NavigationBar::sig_buttonBePressed);
@@ -111,7 +111,7 @@ void tst_NavigationBar::startsOnTheMainSettingsPage()
     QCOMPARE(presses(spy), QList<Press>{Press(0, true)});
 }
 
-void tst_NavigationBar::clickHighlightsAndReportsWithReload()
+void TestNavigationBar::clickHighlightsAndReportsWithReload()
 {
     NavigationBar bar;
     bar.show();
@@ -127,7 +127,7 @@ void tst_NavigationBar::clickHighlightsAndReportsWithReload()
     QCOMPARE(highlighted(bar), QList<int>{0});
 }
 
-void tst_NavigationBar::setCurrentButtonRemembersWithoutReporting()
+void TestNavigationBar::setCurrentButtonRemembersWithoutReporting()
 {
     NavigationBar bar;
     QSignalSpy spy(&bar, &NavigationBar::sig_buttonBePressed);
@@ -143,7 +143,7 @@ void tst_NavigationBar::setCurrentButtonRemembersWithoutReporting()
     QCOMPARE(highlighted(bar), QList<int>{4});
 }
 
-void tst_NavigationBar::showPageReportsWithoutRemembering()
+void TestNavigationBar::showPageReportsWithoutRemembering()
 {
     NavigationBar bar;
     bar.setCurrentButton(NavigationLight);
@@ -158,7 +158,7 @@ void tst_NavigationBar::showPageReportsWithoutRemembering()
     QCOMPARE(highlighted(bar), QList<int>{1});
 }
 
-void tst_NavigationBar::pairingPageLeavesNoButtonHighlighted()
+void TestNavigationBar::pairingPageLeavesNoButtonHighlighted()
 {
     NavigationBar bar;
     QSignalSpy spy(&bar, &NavigationBar::sig_buttonBePressed);
@@ -169,7 +169,7 @@ void tst_NavigationBar::pairingPageLeavesNoButtonHighlighted()
     QCOMPARE(presses(spy), QList<Press>{Press(6, true)});
 }
 
-void tst_NavigationBar::queuedConnectionByNameCarriesTheNumber()
+void TestNavigationBar::queuedConnectionByNameCarriesTheNumber()
 {
     NavigationBar bar;
     Receiver receiver;
@@ -179,5 +179,5 @@ void tst_NavigationBar::queuedConnectionByNameCarriesTheNumber()
     QTRY_COMPARE(receiver.received, QList<Press>{Press(4, false)});
 }
 
-QTEST_MAIN(tst_NavigationBar)
+QTEST_MAIN(TestNavigationBar)
 #include "tst_NavigationBar.moc"

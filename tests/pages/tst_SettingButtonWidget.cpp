@@ -41,7 +41,7 @@ QList<int> reported(const QSignalSpy &spy)
 
 } // namespace
 
-class tst_SettingButtonWidget : public QObject
+class TestSettingButtonWidget : public QObject
 {
     Q_OBJECT
 
@@ -59,13 +59,13 @@ private:
     QScopedPointer<AnalyticsProbe> m_analytics;
 };
 
-void tst_SettingButtonWidget::initTestCase()
+void TestSettingButtonWidget::initTestCase()
 {
     m_analytics.reset(new AnalyticsProbe);
     QVERIFY(m_analytics->isValid());
 }
 
-void tst_SettingButtonWidget::buttonsAndTexts()
+void TestSettingButtonWidget::buttonsAndTexts()
 {
     SettingButtonWidget widget;
     QCOMPARE(widget.size(), QSize(329, 30));
@@ -79,7 +79,7 @@ void tst_SettingButtonWidget::buttonsAndTexts()
     QCOMPARE(selectedButton(widget), int(SettingButtonDPI));
 }
 
-void tst_SettingButtonWidget::clickSelectsReportsAndCounts_data()
+void TestSettingButtonWidget::clickSelectsReportsAndCounts_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("action"); // empty: no usage event
@@ -88,7 +88,7 @@ void tst_SettingButtonWidget::clickSelectsReportsAndCounts_data()
     QTest::newRow("OLED") << int(SettingButtonOLED) << "";
 }
 
-void tst_SettingButtonWidget::clickSelectsReportsAndCounts()
+void TestSettingButtonWidget::clickSelectsReportsAndCounts()
 {
     QFETCH(int, type);
     QFETCH(QString, action);
@@ -116,7 +116,7 @@ void tst_SettingButtonWidget::clickSelectsReportsAndCounts()
     QCOMPARE(AnalyticsProbe::item(events.last(), "ev"), QStringLiteral("主要设置"));
 }
 
-void tst_SettingButtonWidget::oledButtonOnlyForOLEDMice_data()
+void TestSettingButtonWidget::oledButtonOnlyForOLEDMice_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("visible");
@@ -128,7 +128,7 @@ void tst_SettingButtonWidget::oledButtonOnlyForOLEDMice_data()
     QTest::newRow("no mouse") << int(MouseType_None) << false;
 }
 
-void tst_SettingButtonWidget::oledButtonOnlyForOLEDMice()
+void TestSettingButtonWidget::oledButtonOnlyForOLEDMice()
 {
     QFETCH(int, type);
     QFETCH(bool, visible);
@@ -143,7 +143,7 @@ void tst_SettingButtonWidget::oledButtonOnlyForOLEDMice()
         QCOMPARE(button(widget, SettingButtonOLED)->x(), 226);
 }
 
-void tst_SettingButtonWidget::newMouseReturnsToTheDPISubPage()
+void TestSettingButtonWidget::newMouseReturnsToTheDPISubPage()
 {
     SettingButtonWidget widget;
     widget.setOLEDButtonVisible(MouseType_Falcon);
@@ -158,5 +158,5 @@ void tst_SettingButtonWidget::newMouseReturnsToTheDPISubPage()
     QCOMPARE(selectedButton(widget), int(SettingButtonDPI));
 }
 
-QTEST_MAIN(tst_SettingButtonWidget)
+QTEST_MAIN(TestSettingButtonWidget)
 #include "tst_SettingButtonWidget.moc"

@@ -70,7 +70,7 @@ protected:
 
 Q_DECLARE_METATYPE(Kind)
 
-class tst_StepSliders : public QObject
+class TestStepSliders : public QObject
 {
     Q_OBJECT
 
@@ -87,7 +87,7 @@ private slots:
     void lightingSliderSwitchesRange();
 };
 
-void tst_StepSliders::clickSnapsToTheGridAndReportsOnce_data()
+void TestStepSliders::clickSnapsToTheGridAndReportsOnce_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("x");
@@ -112,7 +112,7 @@ void tst_StepSliders::clickSnapsToTheGridAndReportsOnce_data()
     QTest::newRow("x 238") << Kind::PointerSpeed << 238 << 20;
 }
 
-void tst_StepSliders::clickSnapsToTheGridAndReportsOnce()
+void TestStepSliders::clickSnapsToTheGridAndReportsOnce()
 {
     QFETCH(Kind, kind);
     QFETCH(int, x);
@@ -133,7 +133,7 @@ void tst_StepSliders::clickSnapsToTheGridAndReportsOnce()
     QCOMPARE(slider->returnValue(), reported);
 }
 
-void tst_StepSliders::dragReportsOnlyAtTheEnd()
+void TestStepSliders::dragReportsOnlyAtTheEnd()
 {
     auto slider = makeSlider(Kind::OneStepDPI);
     slider->show();
@@ -161,7 +161,7 @@ void tst_StepSliders::dragReportsOnlyAtTheEnd()
     QCOMPARE(slider->value(), 2500);
 }
 
-void tst_StepSliders::otherButtonsDoNotMoveButAnyReleaseEndsTheDrag()
+void TestStepSliders::otherButtonsDoNotMoveButAnyReleaseEndsTheDrag()
 {
     auto slider = makeSlider(Kind::OneStepDPI);
     slider->setValue(1000);
@@ -187,7 +187,7 @@ void tst_StepSliders::otherButtonsDoNotMoveButAnyReleaseEndsTheDrag()
     QCOMPARE(reports.count(), 1);
 }
 
-void tst_StepSliders::releaseHandedOverByThePageEndsTheDrag()
+void TestStepSliders::releaseHandedOverByThePageEndsTheDrag()
 {
     QWidget page;
     page.resize(5000, 200);
@@ -206,7 +206,7 @@ void tst_StepSliders::releaseHandedOverByThePageEndsTheDrag()
     QCOMPARE(reports.at(0).at(0).toInt(), 3000);
 }
 
-void tst_StepSliders::keysDoNothing_data()
+void TestStepSliders::keysDoNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("right") << int(Qt::Key_Right);
@@ -216,7 +216,7 @@ void tst_StepSliders::keysDoNothing_data()
     QTest::newRow("end") << int(Qt::Key_End);
 }
 
-void tst_StepSliders::keysDoNothing()
+void TestStepSliders::keysDoNothing()
 {
     QFETCH(int, key);
     auto slider = makeSlider(Kind::OneStepDPI);
@@ -229,7 +229,7 @@ void tst_StepSliders::keysDoNothing()
     QCOMPARE(live.count(), 0);
 }
 
-void tst_StepSliders::wheelMovesWithoutReporting()
+void TestStepSliders::wheelMovesWithoutReporting()
 {
     auto slider = makeSlider(Kind::PointerSpeed);
     slider->setValue(10);
@@ -247,7 +247,7 @@ void tst_StepSliders::wheelMovesWithoutReporting()
     QCOMPARE(reports.count(), 0);
 }
 
-void tst_StepSliders::disabledSliderIgnoresPressAndPassesRelease()
+void TestStepSliders::disabledSliderIgnoresPressAndPassesRelease()
 {
     ReleaseCatcher page;
     page.resize(5000, 100);
@@ -272,7 +272,7 @@ void tst_StepSliders::disabledSliderIgnoresPressAndPassesRelease()
     QVERIFY(!release.isAccepted());
 }
 
-void tst_StepSliders::lightingSliderSwitchesRange()
+void TestStepSliders::lightingSliderSwitchesRange()
 {
     // The lighting page switches one slider between brightness 1..10 and speed 0..4.
     OneKindSingleStepOfMySlider_Double slider(nullptr, 1, 10, 1);
@@ -288,5 +288,5 @@ void tst_StepSliders::lightingSliderSwitchesRange()
     QCOMPARE(reports.last().at(0).toInt(), 3); // 2.8 rounds up
 }
 
-QTEST_MAIN(tst_StepSliders)
+QTEST_MAIN(TestStepSliders)
 #include "tst_StepSliders.moc"

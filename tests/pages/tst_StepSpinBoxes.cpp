@@ -1,3 +1,4 @@
+#include "SpinBoxInput.h"
 #include "pages/controls/StepSpinBoxes.h"
 
 #include <QLineEdit>
@@ -27,46 +28,13 @@ std::unique_ptr<USpinBox> makeBox(Kind kind, int minimum, int maximum, int step)
     return nullptr;
 }
 
-QLineEdit *lineEdit(USpinBox *box)
-{
-    return box->findChild<QLineEdit *>();
-}
-
-QPushButton *stepButton(USpinBox *box, const char *property)
-{
-    const auto buttons = box->findChildren<QPushButton *>();
-    for (QPushButton *button : buttons) {
-        if (button->property(property).toBool())
-            return button;
-    }
-    return nullptr;
-}
-
-// Replaces the text as a user does: select all, then type.
-void typeText(USpinBox *box, const QString &text)
-{
-    QLineEdit *edit = lineEdit(box);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-// The pointer enters the line edit and then leaves it for the up button.
-void leaveLineEdit(USpinBox *box)
-{
-    QLineEdit *edit = lineEdit(box);
-    QTest::mouseMove(edit, edit->rect().center());
-    QPushButton *up = stepButton(box, "spinUpButton");
-    QTest::mouseMove(up, up->rect().center());
-}
-
 } // namespace
+
+using namespace SpinBoxInput;
 
 Q_DECLARE_METATYPE(Kind)
 
-class tst_StepSpinBoxes : public QObject
+class TestStepSpinBoxes : public QObject
 {
     Q_OBJECT
 
@@ -83,7 +51,7 @@ private slots:
     void stepButtons();
 };
 
-void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
+void TestStepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("minimum");
@@ -102,7 +70,7 @@ void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown_data()
     QTest::newRow("wheel lines") << Kind::ComputerParameter << 1 << 1000 << 1 << "1234" << 1000;
 }
 
-void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown()
+void TestStepSpinBoxes::committedTextIsClampedAndRoundedDown()
 {
     QFETCH(Kind, kind);
     QFETCH(int, minimum);
@@ -129,14 +97,14 @@ void tst_StepSpinBoxes::committedTextIsClampedAndRoundedDown()
     QCOMPARE(box->spinBoxValue(), committed);
 }
 
-void tst_StepSpinBoxes::sixthDigitIsRefused()
+void TestStepSpinBoxes::sixthDigitIsRefused()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     typeText(&box, "123456");
     QCOMPARE(lineEdit(&box)->text(), QStringLiteral("12345"));
 }
 
-void tst_StepSpinBoxes::emptyTextRestoresStoredValue_data()
+void TestStepSpinBoxes::emptyTextRestoresStoredValue_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("restored");
@@ -144,7 +112,7 @@ void tst_StepSpinBoxes::emptyTextRestoresStoredValue_data()
     QTest::newRow("stored value outside the range gives the minimum") << 9000 << 200;
 }
 
-void tst_StepSpinBoxes::emptyTextRestoresStoredValue()
+void TestStepSpinBoxes::emptyTextRestoresStoredValue()
 {
     QFETCH(int, stored);
     QFETCH(int, restored);
@@ -163,7 +131,7 @@ void tst_StepSpinBoxes::emptyTextRestoresStoredValue()
     QCOMPARE(lineEdit(&box)->text(), QString::number(restored));
 }
 
-void tst_StepSpinBoxes::unchangedTextReportsNothing()
+void TestStepSpinBoxes::unchangedTextReportsNothing()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -176,7 +144,7 @@ void tst_StepSpinBoxes::unchangedTextReportsNothing()
     QCOMPARE(values.count(), 0);
 }
 
-void tst_StepSpinBoxes::onlyLeavingWithThePointerCommits()
+void TestStepSpinBoxes::onlyLeavingWithThePointerCommits()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -197,7 +165,7 @@ void tst_StepSpinBoxes::onlyLeavingWithThePointerCommits()
     QCOMPARE(values.at(0).at(0).toInt(), 3000);
 }
 
-void tst_StepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
+void TestStepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
 {
     OneKindStepUSpinBox box(nullptr, 200, 5000, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -212,7 +180,7 @@ void tst_StepSpinBoxes::textIsNotCommittedUntilEditingIsEnabled()
     QVERIFY(!box.isEnabled());
 }
 
-void tst_StepSpinBoxes::stepButtons_data()
+void TestStepSpinBoxes::stepButtons_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("minimum");
@@ -239,7 +207,7 @@ void tst_StepSpinBoxes::stepButtons_data()
     QTest::newRow("wheel lines down at 1") << Kind::ComputerParameter << 1 << 1000 << 1 << 1 << false << -1;
 }
 
-void tst_StepSpinBoxes::stepButtons()
+void TestStepSpinBoxes::stepButtons()
 {
     QFETCH(Kind, kind);
     QFETCH(int, minimum);
@@ -267,5 +235,5 @@ void tst_StepSpinBoxes::stepButtons()
     QCOMPARE(box->spinBoxValue(), result);
 }
 
-QTEST_MAIN(tst_StepSpinBoxes)
+QTEST_MAIN(TestStepSpinBoxes)
 #include "tst_StepSpinBoxes.moc"

@@ -35,7 +35,7 @@ QStringList picturesIn(const QString &sheet)
 
 } // namespace
 
-class tst_StyleSheetHelpers : public QObject
+class TestStyleSheetHelpers : public QObject
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ private slots:
     void loadStyleSheetLeavesWidgetWhenFileIsMissing();
 };
 
-void tst_StyleSheetHelpers::batteryPictureByPercent_data()
+void TestStyleSheetHelpers::batteryPictureByPercent_data()
 {
     QTest::addColumn<int>("percent");
     QTest::addColumn<QString>("picture");
@@ -72,7 +72,7 @@ void tst_StyleSheetHelpers::batteryPictureByPercent_data()
     QTest::newRow("negative") << -1 << "zhu_dianchizhengc.png";
 }
 
-void tst_StyleSheetHelpers::batteryPictureByPercent()
+void TestStyleSheetHelpers::batteryPictureByPercent()
 {
     QFETCH(int, percent);
     QFETCH(QString, picture);
@@ -81,7 +81,7 @@ void tst_StyleSheetHelpers::batteryPictureByPercent()
     QVERIFY2(QFile::exists(path), qPrintable(path));
 }
 
-void tst_StyleSheetHelpers::keyStateFrame_data()
+void TestStyleSheetHelpers::keyStateFrame_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("sheet");
@@ -95,7 +95,7 @@ void tst_StyleSheetHelpers::keyStateFrame_data()
     QTest::newRow("unknown") << 9 << topBorder;
 }
 
-void tst_StyleSheetHelpers::keyStateFrame()
+void TestStyleSheetHelpers::keyStateFrame()
 {
     QFETCH(int, state);
     QFETCH(QString, sheet);
@@ -104,7 +104,7 @@ void tst_StyleSheetHelpers::keyStateFrame()
         QVERIFY2(QFile::exists(path), qPrintable(path));
 }
 
-void tst_StyleSheetHelpers::modelPicturesUseTheModelWord_data()
+void TestStyleSheetHelpers::modelPicturesUseTheModelWord_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("word");
@@ -116,7 +116,7 @@ void tst_StyleSheetHelpers::modelPicturesUseTheModelWord_data()
     QTest::newRow("outside the list") << 42 << "osprey";
 }
 
-void tst_StyleSheetHelpers::modelPicturesUseTheModelWord()
+void TestStyleSheetHelpers::modelPicturesUseTheModelWord()
 {
     QFETCH(int, type);
     QFETCH(QString, word);
@@ -128,7 +128,7 @@ void tst_StyleSheetHelpers::modelPicturesUseTheModelWord()
     QCOMPARE(getMouseModelPictureStyleSheet(type), "border-image: url(:/pictures/pictures/sj_" + word + ".png);");
 }
 
-void tst_StyleSheetHelpers::everyModelHasItsTile()
+void TestStyleSheetHelpers::everyModelHasItsTile()
 {
     for (int type = 0; type <= MouseType_Kestrel; ++type) {
         const QStringList paths = picturesIn(getMouseModelPictureStyleSheet(type));
@@ -137,7 +137,7 @@ void tst_StyleSheetHelpers::everyModelHasItsTile()
     }
 }
 
-void tst_StyleSheetHelpers::fixedSheetsParseAndTheirPicturesExist_data()
+void TestStyleSheetHelpers::fixedSheetsParseAndTheirPicturesExist_data()
 {
     QTest::addColumn<SheetFunction>("sheet");
     QTest::newRow("spin box") << SheetFunction(getSpinBoxStyleSheet);
@@ -172,7 +172,7 @@ void tst_StyleSheetHelpers::fixedSheetsParseAndTheirPicturesExist_data()
 
 // A sheet Qt cannot parse is dropped whole, with only a warning: the widget would silently
 // lose its look. Applying each sheet to a widget brings that warning out.
-void tst_StyleSheetHelpers::fixedSheetsParseAndTheirPicturesExist()
+void TestStyleSheetHelpers::fixedSheetsParseAndTheirPicturesExist()
 {
     QFETCH(SheetFunction, sheet);
     const QString text = sheet();
@@ -194,7 +194,7 @@ void tst_StyleSheetHelpers::fixedSheetsParseAndTheirPicturesExist()
         QVERIFY2(QFile::exists(path), qPrintable(path));
 }
 
-void tst_StyleSheetHelpers::picturePathsExist()
+void TestStyleSheetHelpers::picturePathsExist()
 {
     QCOMPARE(getDotNormalPicturePath(), ":/pictures/pictures/hong_normal.png");
     QCOMPARE(getDotPressedPicturePath(), ":/pictures/pictures/hong_press.png");
@@ -203,7 +203,7 @@ void tst_StyleSheetHelpers::picturePathsExist()
         QVERIFY2(QFile::exists(path), qPrintable(path));
 }
 
-void tst_StyleSheetHelpers::loadStyleSheetTakesTheWholeFile()
+void TestStyleSheetHelpers::loadStyleSheetTakesTheWholeFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -218,7 +218,7 @@ void tst_StyleSheetHelpers::loadStyleSheetTakesTheWholeFile()
     QCOMPARE(label.styleSheet(), sheet);
 }
 
-void tst_StyleSheetHelpers::loadStyleSheetLeavesWidgetWhenFileIsMissing()
+void TestStyleSheetHelpers::loadStyleSheetLeavesWidgetWhenFileIsMissing()
 {
     QLabel label;
     label.setStyleSheet("QLabel{color: red;}");
@@ -226,5 +226,5 @@ void tst_StyleSheetHelpers::loadStyleSheetLeavesWidgetWhenFileIsMissing()
     QCOMPARE(label.styleSheet(), QStringLiteral("QLabel{color: red;}"));
 }
 
-QTEST_MAIN(tst_StyleSheetHelpers)
+QTEST_MAIN(TestStyleSheetHelpers)
 #include "tst_StyleSheetHelpers.moc"

@@ -54,7 +54,7 @@ void release(QWidget *w, const QPoint &global) { send(w, QEvent::MouseButtonRele
 
 Q_DECLARE_METATYPE(Placement)
 
-class tst_TitleWidget : public QObject
+class TestTitleWidget : public QObject
 {
     Q_OBJECT
 
@@ -65,7 +65,7 @@ private slots:
     void pointerWithoutAHeldButtonMovesNothing();
 };
 
-void tst_TitleWidget::dragMovesTheWindow_data()
+void TestTitleWidget::dragMovesTheWindow_data()
 {
     QTest::addColumn<Placement>("placement");
     QTest::newRow("in a container of the window") << Placement::DeepInTheWindow;
@@ -73,7 +73,7 @@ void tst_TitleWidget::dragMovesTheWindow_data()
     QTest::newRow("on its own") << Placement::Alone;
 }
 
-void tst_TitleWidget::dragMovesTheWindow()
+void TestTitleWidget::dragMovesTheWindow()
 {
     QFETCH(Placement, placement);
     Fixture fx(placement);
@@ -90,7 +90,7 @@ void tst_TitleWidget::dragMovesTheWindow()
     QCOMPARE(fx.window->pos(), QPoint(280, 210));
 }
 
-void tst_TitleWidget::dragNearTheScreenOriginKeepsTheLastPosition()
+void TestTitleWidget::dragNearTheScreenOriginKeepsTheLastPosition()
 {
     Fixture fx(Placement::DeepInTheWindow);
     const int distance = QApplication::startDragDistance();
@@ -106,7 +106,7 @@ void tst_TitleWidget::dragNearTheScreenOriginKeepsTheLastPosition()
     QCOMPARE(fx.window->pos(), QPoint(distance + 1, 0));
 }
 
-void tst_TitleWidget::pointerWithoutAHeldButtonMovesNothing()
+void TestTitleWidget::pointerWithoutAHeldButtonMovesNothing()
 {
     Fixture fx(Placement::DeepInTheWindow);
     const QPoint grab(340, 215);
@@ -120,5 +120,5 @@ void tst_TitleWidget::pointerWithoutAHeldButtonMovesNothing()
     QCOMPARE(fx.window->pos(), QPoint(300, 200));
 }
 
-QTEST_MAIN(tst_TitleWidget)
+QTEST_MAIN(TestTitleWidget)
 #include "tst_TitleWidget.moc"

@@ -3,7 +3,7 @@
 // Drives a virtual Tovik-family device the way its host does: a 32-byte output frame, then the
 // 33-byte input report asked for directly (report id, status, data).
 
-#include "VirtualHost.h"
+#include "common/VirtualBench.h"
 #include "platform/FakeClock.h"
 #include "platform/hid/virtual/VirtualTovikReceiver.h"
 

@@ -1,51 +1,18 @@
 // The raw HID trace below the transports: every report through the backend gives one line
 // with its direction, path, length and all its bytes; a failed transfer names its error.
-#include "VirtualHost.h"
-#include "platform/FakeClock.h"
+#include "common/VirtualBench.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidTrace.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
 
-#include <QMutex>
 #include <QtTest>
 
 namespace {
 
-// The lines of the trace category while it lives; other messages pass as before.
-class TraceCapture
+QStringList traceLines(const LogCapture &log)
 {
-public:
-    TraceCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&TraceCapture::handle);
-    }
-    ~TraceCapture() { qInstallMessageHandler(m_previous); }
-    TraceCapture(const TraceCapture &) = delete;
-    TraceCapture &operator=(const TraceCapture &) = delete;
-
-    QStringList lines() const
-    {
-        QMutexLocker locker(&s_mutex);
-        return s_lines;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (QLatin1String(context.category) != QLatin1String(lcHidTrace().categoryName()))
-            return;
-        QMutexLocker locker(&s_mutex);
-        s_lines << message;
-    }
-
-    QtMessageHandler m_previous = nullptr;
-    static QMutex s_mutex;
-    static QStringList s_lines;
-};
-
-QMutex TraceCapture::s_mutex;
-QStringList TraceCapture::s_lines;
+    return log.lines(lcHidTrace().categoryName());
+}
 
 // The line a report of the device log gives, as the trace writes it.
 QString expectedLine(const VirtualReportLogEntry &entry, const QString &path)
@@ -75,10 +42,9 @@ private slots:
 
 void TestHidTrace::oneLinePerTransferWithAllBytes()
 {
-    ScopedFakeClock clock{0};
-    VirtualHidBackend backend;
-    // Through the process-wide entry, as the transports reach the backend.
-    ScopedHidBackend use(&backend);
+    // Installed as the process-wide backend, the one the transports reach.
+    VirtualBench bench;
+    VirtualHidBackend &backend = bench.backend;
     VirtualHost host{backend};
     auto mouse = backend.plugNew<VirtualCorvoMouse>(5, VirtualCorvoMouse::Layout::TwoCollections);
     const HidHandle command = host.open(mouse, 0);
@@ -86,7 +52,7 @@ void TestHidTrace::oneLinePerTransferWithAllBytes()
     const QString commandPath = backend.pathOf(*mouse, 0);
     const QString bulkPath = backend.pathOf(*mouse, 1);
 
-    TraceCapture trace;
+    LogCapture trace;
     QVERIFY(host.setFeature(command, VirtualCorvoMouse::CommandReportId, hexBytes("91 01"), 6));
     ClockWait::Sleep(VirtualCorvoMouse::DataReadyDelayMs);
     QCOMPARE(host.getFeature(command, VirtualCorvoMouse::CommandReportId, 6).size(), 6);
@@ -100,9 +66,9 @@ void TestHidTrace::oneLinePerTransferWithAllBytes()
     QStringList expected;
     for (const VirtualReportLogEntry &entry : log)
         expected << expectedLine(entry, entry.collection == 0 ? commandPath : bulkPath);
-    QCOMPARE(trace.lines(), expected);
+    QCOMPARE(traceLines(trace), expected);
     // The whole 33-byte output report, not a cut-down start of it.
-    QVERIFY(trace.lines().at(4).endsWith(QString(" a7").repeated(32)));
+    QVERIFY(traceLines(trace).at(4).endsWith(QString(" a7").repeated(32)));
 }
 
 void TestHidTrace::failedTransfersNameTheError_data()
@@ -120,14 +86,14 @@ void TestHidTrace::failedTransfersNameTheError()
 {
     QFETCH(QString, situation);
     QFETCH(QString, line);
-    ScopedFakeClock clock{0};
-    VirtualHidBackend backend;
+    VirtualBench bench;
+    VirtualHidBackend &backend = bench.backend;
     VirtualHost host{backend};
     auto mouse = backend.plugNew<VirtualCorvoMouse>(5, VirtualCorvoMouse::Layout::TwoCollections);
     const HidHandle command = host.open(mouse, 0);
     const QString path = backend.pathOf(*mouse, 0);
 
-    TraceCapture trace;
+    LogCapture trace;
     bool ok = true;
     if (situation == "missing answer") {
         mouse->setFault(VirtualFault::MissingAnswer);
@@ -143,7 +109,7 @@ void TestHidTrace::failedTransfersNameTheError()
     }
     QVERIFY(!ok);
     QCOMPARE(backend.lastSystemError(), 0);
-    QCOMPARE(trace.lines(), QStringList{QStringLiteral("HID ") + line.arg(path)});
+    QCOMPARE(traceLines(trace), QStringList{QStringLiteral("HID ") + line.arg(path)});
 }
 
 void TestHidTrace::theCategorySwitchesTheTraceOff()
@@ -152,13 +118,13 @@ void TestHidTrace::theCategorySwitchesTheTraceOff()
     VirtualHost host{backend};
     auto mouse = backend.plugNew<VirtualCorvoMouse>(5, VirtualCorvoMouse::Layout::TwoCollections);
     const HidHandle command = host.open(mouse, 0);
-    TraceCapture trace;
+    LogCapture trace;
     QLoggingCategory::setFilterRules(QStringLiteral("corvo.hid.trace.debug=false"));
     QVERIFY(host.setFeature(command, VirtualCorvoMouse::CommandReportId, hexBytes("81"), 6));
     QLoggingCategory::setFilterRules(QString());
-    QVERIFY(trace.lines().isEmpty());
+    QVERIFY(traceLines(trace).isEmpty());
     QVERIFY(host.setFeature(command, VirtualCorvoMouse::CommandReportId, hexBytes("81"), 6));
-    QCOMPARE(trace.lines().size(), 1);
+    QCOMPARE(traceLines(trace).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestHidTrace)

@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-class tst_SystemParameters : public QObject
+class TestSystemParameters : public QObject
 {
     Q_OBJECT
 
@@ -204,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SystemParameters)
+QTEST_GUILESS_MAIN(TestSystemParameters)
 #include "tst_SystemParameters.moc"

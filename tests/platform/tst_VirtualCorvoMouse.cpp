@@ -1,4 +1,4 @@
-#include "VirtualHost.h"
+#include "common/VirtualBench.h"
 #include "platform/FakeClock.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
 
@@ -10,10 +10,8 @@ Q_DECLARE_METATYPE(Layout)
 namespace {
 
 // One opened Corvo mouse: its command and bulk handles and the numbers of its layout.
-struct CorvoFixture
+struct CorvoFixture : VirtualBench
 {
-    ScopedFakeClock clock{0};
-    VirtualHidBackend backend;
     VirtualHost host{backend};
     std::shared_ptr<VirtualCorvoMouse> mouse;
     HidHandle command = InvalidHidHandle;

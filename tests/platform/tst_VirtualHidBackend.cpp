@@ -1,4 +1,4 @@
-#include "VirtualHost.h"
+#include "common/VirtualBench.h"
 #include "platform/FakeClock.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
@@ -9,7 +9,6 @@
 
 #include <atomic>
 
-Q_DECLARE_METATYPE(VirtualFault)
 Q_DECLARE_METATYPE(HidError)
 
 class TestVirtualHidBackend : public QObject

@@ -4,8 +4,6 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(VirtualFault)
-
 namespace {
 
 struct MouseBench : TovikHost

@@ -1,4 +1,4 @@
-#include "VirtualHost.h"
+#include "common/VirtualBench.h"
 #include "platform/FakeClock.h"
 #include "platform/hid/VarenModelCheck.h"
 #include "platform/hid/virtual/VirtualVarenMouse.h"
@@ -10,10 +10,8 @@ namespace {
 constexpr std::uint8_t CommandId = VirtualVarenMouse::CommandReportId;
 constexpr std::uint8_t BulkId = VirtualVarenMouse::BulkReportId;
 
-struct VarenFixture
+struct VarenFixture : VirtualBench
 {
-    ScopedFakeClock clock{0};
-    VirtualHidBackend backend;
     VirtualHost host{backend};
     std::shared_ptr<VirtualVarenMouse> mouse;
     HidHandle command = InvalidHidHandle;

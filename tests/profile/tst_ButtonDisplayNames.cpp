@@ -1,5 +1,6 @@
 #include "common/AppDirFixture.h"
 #include "common/MarkingTranslator.h"
+#include "profile/BasicFunctions.h"
 #include "profile/ButtonDisplayNames.h"
 #include "profile/JsonHandle.h"
 #include "profile/KeyCodeTables.h"

@@ -46,7 +46,7 @@ QByteArray bigIni()
 Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(std::function<QString()>)
 
-class tst_FailedWrites : public QObject
+class TestFailedWrites : public QObject
 {
     Q_OBJECT
 
@@ -111,5 +111,5 @@ private:
     QScopedPointer<AppDirFixture> m_app;
 };
 
-QTEST_GUILESS_MAIN(tst_FailedWrites)
+QTEST_GUILESS_MAIN(TestFailedWrites)
 #include "tst_FailedWrites.moc"

@@ -1,6 +1,7 @@
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"
 #include "profile/FileHelpers.h"
+#include "profile/FileIconPixmap.h"
 
 #include <QDateTime>
 #include <fcntl.h>

@@ -41,7 +41,7 @@ void captureHandler(QtMsgType, const QMessageLogContext &, const QString &msg)
 
 } // namespace
 
-class tst_SettingsIni : public QObject
+class TestSettingsIni : public QObject
 {
     Q_OBJECT
 
@@ -388,5 +388,5 @@ private:
     QScopedPointer<AppDirFixture> m_fixture;
 };
 
-QTEST_GUILESS_MAIN(tst_SettingsIni)
+QTEST_GUILESS_MAIN(TestSettingsIni)
 #include "tst_SettingsIni.moc"

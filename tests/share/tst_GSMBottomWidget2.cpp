@@ -24,7 +24,7 @@ QPushButton *toggle(GSMBottomWidget2 &bar)
 
 } // namespace
 
-class tst_GSMBottomWidget2 : public QObject
+class TestGSMBottomWidget2 : public QObject
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ private slots:
     void configNameIsShortenedTo20Bytes();
 };
 
-void tst_GSMBottomWidget2::elideLocal8Bit_data()
+void TestGSMBottomWidget2::elideLocal8Bit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("maxBytes");
@@ -51,7 +51,7 @@ void tst_GSMBottomWidget2::elideLocal8Bit_data()
     QTest::newRow("other limit") << "abcdef" << 3 << "abc...";
 }
 
-void tst_GSMBottomWidget2::elideLocal8Bit()
+void TestGSMBottomWidget2::elideLocal8Bit()
 {
     QFETCH(QString, text);
     QFETCH(int, maxBytes);
@@ -61,7 +61,7 @@ void tst_GSMBottomWidget2::elideLocal8Bit()
     QCOMPARE(::elideLocal8Bit(text, maxBytes, "..."), shown);
 }
 
-void tst_GSMBottomWidget2::toggleClicksAlternateAndRestyle()
+void TestGSMBottomWidget2::toggleClicksAlternateAndRestyle()
 {
     GSMBottomWidget2 bar;
     bar.show();
@@ -82,7 +82,7 @@ void tst_GSMBottomWidget2::toggleClicksAlternateAndRestyle()
     QCOMPARE(toggle(bar)->styleSheet(), closedLook);
 }
 
-void tst_GSMBottomWidget2::setShareStatusReportsEvenWhenUnchanged()
+void TestGSMBottomWidget2::setShareStatusReportsEvenWhenUnchanged()
 {
     GSMBottomWidget2 bar;
     QSignalSpy spy(&bar, &GSMBottomWidget2::sig_shareWidgetStatusChange);
@@ -97,7 +97,7 @@ void tst_GSMBottomWidget2::setShareStatusReportsEvenWhenUnchanged()
     QCOMPARE(states(spy).last(), true);
 }
 
-void tst_GSMBottomWidget2::configNameIsShortenedTo20Bytes()
+void TestGSMBottomWidget2::configNameIsShortenedTo20Bytes()
 {
     GSMBottomWidget2 bar;
     auto *name = bar.findChild<QLabel *>("mConfigName");
@@ -107,5 +107,5 @@ void tst_GSMBottomWidget2::configNameIsShortenedTo20Bytes()
     QCOMPARE(name->text(), QStringLiteral("一个名字很长很长的配..."));
 }
 
-QTEST_MAIN(tst_GSMBottomWidget2)
+QTEST_MAIN(TestGSMBottomWidget2)
 #include "tst_GSMBottomWidget2.moc"

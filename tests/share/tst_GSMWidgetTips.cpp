@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-class tst_GSMWidgetTips : public QObject
+class TestGSMWidgetTips : public QObject
 {
     Q_OBJECT
 
@@ -172,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_GSMWidgetTips)
+QTEST_MAIN(TestGSMWidgetTips)
 #include "tst_GSMWidgetTips.moc"

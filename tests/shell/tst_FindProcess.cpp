@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class tst_FindProcess : public QObject
+class TestFindProcess : public QObject
 {
     Q_OBJECT
 
@@ -86,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FindProcess)
+QTEST_GUILESS_MAIN(TestFindProcess)
 #include "tst_FindProcess.moc"

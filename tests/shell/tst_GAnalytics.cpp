@@ -45,7 +45,7 @@ QString value(const Items &items, const QString &key, const QString &absent = "<
 
 } // namespace
 
-class tst_GAnalytics : public ServiceTestCase
+class TestGAnalytics : public ServiceTestCase
 {
     Q_OBJECT
 
@@ -332,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_GAnalytics)
+QTEST_MAIN(TestGAnalytics)
 #include "tst_GAnalytics.moc"

@@ -53,7 +53,7 @@ double capsuleWidthAt(const QImage &image, int row, int centre, int halfWindow)
 
 } // namespace
 
-class tst_Overlays : public QObject
+class TestOverlays : public QObject
 {
     Q_OBJECT
 
@@ -269,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Overlays)
+QTEST_MAIN(TestOverlays)
 #include "tst_Overlays.moc"

@@ -9,7 +9,7 @@
 // Runs the controller as the program does: the values land in the user's configuration folder
 // and go to the desktop through its settings tool, both redirected into a temporary folder
 // (a stand-in settings tool on PATH records what the desktop was told).
-class tst_SysParameterControll : public QObject
+class TestSysParameterControll : public QObject
 {
     Q_OBJECT
 
@@ -111,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SysParameterControll)
+QTEST_GUILESS_MAIN(TestSysParameterControll)
 #include "tst_SysParameterControll.moc"

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class tst_TopWidget : public QObject
+class TestTopWidget : public QObject
 {
     Q_OBJECT
 
@@ -116,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TopWidget)
+QTEST_MAIN(TestTopWidget)
 #include "tst_TopWidget.moc"

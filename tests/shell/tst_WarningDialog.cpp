@@ -84,7 +84,7 @@ private:
 
 } // namespace
 
-class tst_WarningDialog : public QObject
+class TestWarningDialog : public QObject
 {
     Q_OBJECT
 
@@ -662,5 +662,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WarningDialog)
+QTEST_MAIN(TestWarningDialog)
 #include "tst_WarningDialog.moc"

@@ -31,7 +31,7 @@ QStringList sorted(QStringList list)
 
 } // namespace
 
-class tst_InterruptedSaves : public QObject
+class TestInterruptedSaves : public QObject
 {
     Q_OBJECT
 
@@ -192,5 +192,5 @@ private:
     QString m_program;
 };
 
-QTEST_GUILESS_MAIN(tst_InterruptedSaves)
+QTEST_GUILESS_MAIN(TestInterruptedSaves)
 #include "tst_InterruptedSaves.moc"

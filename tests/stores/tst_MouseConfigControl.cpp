@@ -1,5 +1,4 @@
-#include "StoreTestSupport.h"
-#include "common/AppDirFixture.h"
+#include "StoreFixture.h"
 #include "profile/stores/ConfigQueries.h"
 #include "profile/stores/MouseConfigControl.h"
 
@@ -21,23 +20,25 @@ QString iniPath(int type)
 
 } // namespace
 
-class tst_MouseConfigControl : public QObject
+class TestMouseConfigControl : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        m_fx = std::make_unique<StoreFixture>();
+        QVERIFY(m_fx->isValid());
+    }
+    void cleanupTestCase() { m_fx.reset(); }
+
     void init()
     {
-        m_app = std::make_unique<AppDirFixture>();
-        m_tips = std::make_unique<TipsSpy>();
+        m_fx->startCase();
         store()->setMouseType(Type);
         QVERIFY(writeRaw(factoryConfigPath(Type), configBytes("factory", 3)));
     }
-    void cleanup()
-    {
-        m_tips.reset();
-        m_app.reset();
-    }
+    void cleanup() { m_fx->endCase(); }
 
     void settingFileKeysFollowTheMouseType()
     {
@@ -99,7 +100,7 @@ private slots:
         const QJsonObject written = QJsonDocument::fromJson(readRaw(userConfigPath(Type, id))).object();
         QCOMPARE(written.value("MouseDataOfGamingModeV3").toObject().value("ReportRate").toInt(), 3);
         QVERIFY(!readRaw(userConfigPath(Type, id)).contains('\n'));
-        QCOMPARE(m_tips->shown(), QStringList{"添加成功/0/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"添加成功/0/2000"});
     }
 
     void addConfigStopsAfter199Names()
@@ -109,7 +110,7 @@ private slots:
         const TransferModel model = store()->addConfig();
         QCOMPARE(model.localId, -1);
         QVERIFY(!QFileInfo::exists(userConfigPath(Type, 200)));
-        QCOMPARE(m_tips->shown(), QStringList{"文件达到上限/1/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"文件达到上限/1/2000"});
     }
 
     void createConfigFailures_data()
@@ -139,19 +140,19 @@ private slots:
             // A folder where the lowest free id's file would go: that file cannot be written.
             QVERIFY(QDir().mkpath(userConfigPath(Type, 1)));
         }
-        const auto before = snapshotFiles(m_app->path());
+        const auto before = snapshotFiles(m_fx->appDir().path());
         const TransferModel model = store()->createConfig("x", showTip);
         QCOMPARE(model.localId, -1);
         QCOMPARE(model.configName, QString("x"));
-        QCOMPARE(m_tips->shown(), QStringList{tip});
-        QCOMPARE(snapshotFiles(m_app->path()), before);
+        QCOMPARE(m_fx->tips().shown(), QStringList{tip});
+        QCOMPARE(snapshotFiles(m_fx->appDir().path()), before);
     }
 
     void createConfigQuietlyShowsNoSuccessTip()
     {
         const TransferModel model = store()->createConfig("默认配置", false);
         QCOMPARE(model.localId, 1);
-        QCOMPARE(m_tips->count(), 0);
+        QCOMPARE(m_fx->tips().count(), 0);
         QCOMPARE(getConfigIdByName(Type, "AFile/ConfigJsonFile", "默认配置"), 1);
     }
 
@@ -187,7 +188,7 @@ private slots:
         const QByteArray before = readRaw(userConfigPath(Type, 1));
         setMode(QFileInfo(userConfigPath(Type, 1)).absolutePath(), 0555);
         {
-            AsUnprivilegedUser user(m_app->path());
+            AsUnprivilegedUser user(m_fx->appDir().path());
             if (!user.permissionsApply())
                 QSKIP("cannot drop root rights here");
             QVERIFY(!store()->renameConfig(1, "b"));
@@ -204,19 +205,19 @@ private slots:
 
         QVERIFY(!store()->deleteConfig(1, false));
         QVERIFY(QFileInfo::exists(userConfigPath(Type, 1)));
-        QCOMPARE(m_tips->shown(), QStringList{"不能删除选中配置/1/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"不能删除选中配置/1/2000"});
 
         QVERIFY(store()->deleteConfig(1, true));
         QVERIFY(!QFileInfo::exists(userConfigPath(Type, 1)));
         QCOMPARE(store()->getSelectConfigId(), 1);
 
-        m_tips->clear();
+        m_fx->tips().clear();
         QVERIFY(!store()->deleteConfig(1, true));
-        QCOMPARE(m_tips->shown(), QStringList{"未找到配置/1/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"未找到配置/1/2000"});
 
-        m_tips->clear();
+        m_fx->tips().clear();
         QVERIFY(!store()->deleteConfigByName("nobody", true));
-        QCOMPARE(m_tips->shown(), QStringList{"未找到配置文件/1/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"未找到配置文件/1/2000"});
         QVERIFY(store()->deleteConfigByName("b", false));
         QVERIFY(!QFileInfo::exists(userConfigPath(Type, 2)));
     }
@@ -281,7 +282,7 @@ private slots:
         QCOMPARE(model.configName, QString("默认配置"));
         QCOMPARE(selected.at(0).at(1).toBool(), true);
         QCOMPARE(store()->getSelectConfigId(), 2);
-        QCOMPARE(m_tips->count(), 0);
+        QCOMPARE(m_fx->tips().count(), 0);
     }
 
     void selectDefaultConfigWithoutFactoryFileSelectsNothing()
@@ -290,7 +291,7 @@ private slots:
         QSignalSpy selected(store(), &MouseConfigControl::sig_selectConfigByModel);
         store()->selectDefaultConfig();
         QCOMPARE(selected.count(), 0);
-        QCOMPARE(m_tips->shown(), QStringList{"默认文件缺失/1/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"默认文件缺失/1/2000"});
     }
 
     void configIdFromFileName_data()
@@ -316,7 +317,7 @@ private slots:
         QVERIFY(writeRaw(userConfigPath(Type, 2), "{\"other\":1}"));
         QVERIFY(writeUserConfig(Type, 4, ""));
         QVERIFY(writeUserConfig(Type, 5, "five"));
-        const auto before = snapshotFiles(m_app->path());
+        const auto before = snapshotFiles(m_fx->appDir().path());
 
         QCOMPARE(getConfigNameFromFile(userConfigPath(Type, 1)), QString());
         QCOMPARE(getConfigNameById(2, Type, "AFile/ConfigJsonFile"), QString());
@@ -332,7 +333,7 @@ private slots:
         QCOMPARE(getNextConfigId(Type), 3);
         QCOMPARE(getConfigNameList(Type).size(), 4);
         QVERIFY(getConfigNameList(Type).contains("five"));
-        QCOMPARE(snapshotFiles(m_app->path()), before);
+        QCOMPARE(snapshotFiles(m_fx->appDir().path()), before);
     }
 
     // The device thread makes the default configuration while the user adds one: each must
@@ -364,9 +365,8 @@ private slots:
 private:
     static MouseConfigControl *store() { return MouseConfigControl::instance(); }
 
-    std::unique_ptr<AppDirFixture> m_app;
-    std::unique_ptr<TipsSpy> m_tips;
+    std::unique_ptr<StoreFixture> m_fx;
 };
 
-QTEST_MAIN(tst_MouseConfigControl)
+QTEST_MAIN(TestMouseConfigControl)
 #include "tst_MouseConfigControl.moc"

@@ -1,5 +1,4 @@
-#include "StoreTestSupport.h"
-#include "StoreServiceEnvironment.h"
+#include "StoreFixture.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseMacroControl.h"
 #include "profile/JsonHandle.h"
@@ -33,27 +32,26 @@ QString macroFolder()
 
 } // namespace
 
-class tst_MouseMacroControl : public QObject
+class TestMouseMacroControl : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
+        m_fx = std::make_unique<StoreFixture>();
+        QVERIFY(m_fx->isValid());
     }
 
-    void cleanupTestCase() { m_env.reset(); }
+    void cleanupTestCase() { m_fx.reset(); }
 
     void init()
     {
-        m_env->reset();
-        m_tips = std::make_unique<TipsSpy>();
+        m_fx->startCase();
         MouseConfigControl::instance()->setMouseType(MouseType_Falcon);
     }
 
-    void cleanup() { m_tips.reset(); }
+    void cleanup() { m_fx->endCase(); }
 
     void downloadTakesNextFreeName()
     {
@@ -63,17 +61,17 @@ private slots:
         QSignalSpy changed(macros(), &MouseMacroControl::sig_macroFileChange);
 
         macros()->downloadSharedMacro(item("/files/m.json", 31));
-        QVERIFY(m_tips->wait());
-        QCOMPARE(m_tips->shown(), QStringList{"下载成功/0/2000"});
+        QVERIFY(m_fx->tips().wait());
+        QCOMPARE(m_fx->tips().shown(), QStringList{"下载成功/0/2000"});
         QCOMPARE(readRaw(macroFolder() + "/m.json2"), body);
         QCOMPARE(changed.count(), 1);
         // One count at a time: a second one while the first is on its way is not sent.
         QVERIFY(server().waitForRequests(2));
         QTRY_VERIFY(!downloadCountInFlight());
 
-        m_tips->clear();
+        m_fx->tips().clear();
         macros()->downloadSharedMacro(item("/files/m.json", 31));
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx->tips().wait());
         QCOMPARE(readRaw(macroFolder() + "/m.json3"), body);
         QCOMPARE(readRaw(macroFolder() + "/m.json"), QByteArray("mine"));
 
@@ -87,14 +85,14 @@ private slots:
         QVERIFY(writeRaw(macroFolder() + "/m.json", "0"));
         for (int n = 2; n <= 98; ++n)
             QVERIFY(writeRaw(macroFolder() + "/m.json" + QString::number(n), QByteArray::number(n)));
-        const auto before = snapshotFiles(m_env->appDir().path());
+        const auto before = snapshotFiles(m_fx->appDir().path());
         server().serveFile("/files/m.json", macroWithCoordinates());
         QSignalSpy changed(macros(), &MouseMacroControl::sig_macroFileChange);
 
         macros()->downloadSharedMacro(item("/files/m.json", 1));
-        QVERIFY(m_tips->wait());
-        QCOMPARE(m_tips->shown(), QStringList{"文件写入失败/1/2000"});
-        QCOMPARE(snapshotFiles(m_env->appDir().path()), before);
+        QVERIFY(m_fx->tips().wait());
+        QCOMPARE(m_fx->tips().shown(), QStringList{"文件写入失败/1/2000"});
+        QCOMPARE(snapshotFiles(m_fx->appDir().path()), before);
         QCOMPARE(changed.count(), 0);
         QTest::qWait(50);
         QCOMPARE(server().requestCount(), 1); // not counted
@@ -118,15 +116,15 @@ private slots:
         QFETCH(QString, stored);
         server().enqueueReply(Reply::raw(200, "{\"Name\":\"n\"}", "application/json"));
         macros()->downloadSharedMacro(item(path, 1));
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx->tips().wait());
         const auto files = snapshotFiles(getMacroFilesPath());
         if (stored.isEmpty()) {
-            QCOMPARE(m_tips->shown(), QStringList{"下载文件失败/1/2000"});
+            QCOMPARE(m_fx->tips().shown(), QStringList{"下载文件失败/1/2000"});
             QCOMPARE(server().requestCount(), 0);
             QVERIFY(files.isEmpty());
             return;
         }
-        QCOMPARE(m_tips->shown(), QStringList{"下载成功/0/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"下载成功/0/2000"});
         QCOMPARE(files.keys(), QStringList{"默认文件夹/" + stored});
         QVERIFY(server().waitForRequests(2)); // the count, before the next case starts
     }
@@ -134,9 +132,9 @@ private slots:
     void unsafeAddressIsNotFetched()
     {
         TransferModel shared;
-        shared.fileUrl = "file://" + m_env->appDir().filePath("system/service.ini");
+        shared.fileUrl = "file://" + m_fx->appDir().filePath("system/service.ini");
         macros()->downloadSharedMacro(shared);
-        QCOMPARE(m_tips->shown(), QStringList{"下载文件失败/1/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"下载文件失败/1/2000"});
         QVERIFY(!QFileInfo::exists(macroFolder() + "/service.ini"));
     }
 
@@ -158,7 +156,7 @@ private slots:
         const QByteArray body = macroWithCoordinates();
         server().serveFile("/files/c.json", body);
         macros()->downloadSharedMacro(item("/files/c.json", 1));
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx->tips().wait());
         const QByteArray stored = readRaw(macroFolder() + "/c.json");
         if (!filtered) {
             QCOMPARE(stored, body);
@@ -197,16 +195,16 @@ private slots:
         QSignalSpy changed(macros(), &MouseMacroControl::sig_macroFileChange);
 
         macros()->downloadSharedMacro(item("/files/odd.mcr", 5));
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx->tips().wait());
         const QString path = macroFolder() + "/odd.mcr2";
         QCOMPARE(readRaw(macroFolder() + "/odd.mcr"), QByteArray("mine"));
         if (!stored) {
-            QCOMPARE(m_tips->shown(), QStringList{"下载文件失败/1/2000"});
+            QCOMPARE(m_fx->tips().shown(), QStringList{"下载文件失败/1/2000"});
             QVERIFY(!QFileInfo::exists(path));
             QCOMPARE(changed.count(), 0);
             return;
         }
-        QCOMPARE(m_tips->shown(), QStringList{"下载成功/0/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"下载成功/0/2000"});
         QCOMPARE(readRaw(path), body);
         QCOMPARE(changed.count(), 1);
         QVERIFY(server().waitForRequests(2)); // counted
@@ -270,7 +268,7 @@ private slots:
 
 private:
     static MouseMacroControl *macros() { return MouseMacroControl::instance(); }
-    TestHttpServer &server() { return m_env->server(); }
+    TestHttpServer &server() { return m_fx->server(); }
 
     TransferModel item(const QString &path, int id)
     {
@@ -281,9 +279,8 @@ private:
         return shared;
     }
 
-    std::unique_ptr<StoreServiceEnvironment> m_env;
-    std::unique_ptr<TipsSpy> m_tips;
+    std::unique_ptr<StoreFixture> m_fx;
 };
 
-QTEST_MAIN(tst_MouseMacroControl)
+QTEST_MAIN(TestMouseMacroControl)
 #include "tst_MouseMacroControl.moc"

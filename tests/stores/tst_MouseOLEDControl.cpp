@@ -1,5 +1,4 @@
-#include "StoreTestSupport.h"
-#include "StoreServiceEnvironment.h"
+#include "StoreFixture.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseOLEDControl.h"
 
@@ -10,6 +9,8 @@
 #include <memory>
 
 using Reply = TestHttpServer::Reply;
+
+Q_DECLARE_METATYPE(SharingDialog)
 
 namespace {
 
@@ -22,28 +23,27 @@ QString pictureFolder(int id)
 
 } // namespace
 
-class tst_MouseOLEDControl : public QObject
+class TestMouseOLEDControl : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
+        m_fx = std::make_unique<StoreFixture>();
+        QVERIFY(m_fx->isValid());
     }
 
-    void cleanupTestCase() { m_env.reset(); }
+    void cleanupTestCase() { m_fx.reset(); }
 
     void init()
     {
-        m_env->reset();
-        m_tips = std::make_unique<TipsSpy>();
+        m_fx->startCase();
         MouseConfigControl::instance()->setMouseType(Type);
         MouseConfigControl::instance()->setSelectConfigId(5);
     }
 
-    void cleanup() { m_tips.reset(); }
+    void cleanup() { m_fx->endCase(); }
 
     void downloadReplacesPictureOfSelectedConfiguration()
     {
@@ -55,7 +55,7 @@ private slots:
         QSignalSpy changed(oled(), &MouseOLEDControl::sig_oledFileChange);
 
         QVERIFY(oled()->downloadSharedOLED(item("/pics/p.png", 77)));
-        QCOMPARE(m_tips->shown(), QStringList{"保存成功/0/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"保存成功/0/2000"});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(QDir(pictureFolder(5)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"drawImage.BMP"});
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(oled()->downloadSharedOLED(item("/pics/slow.png", 1)));
         QVERIFY(asked);
         QVERIFY(!secondResult);
-        QCOMPARE(m_tips->shown(), (QStringList{"文件保存失败/1/2000", "保存成功/0/2000"}));
+        QCOMPARE(m_fx->tips().shown(), (QStringList{"文件保存失败/1/2000", "保存成功/0/2000"}));
         QCOMPARE(QImage(pictureFolder(5) + "/drawImage.BMP").pixelColor(0, 0), QColor(Qt::green));
         QVERIFY(server().waitForRequests(2)); // the count, before the next case starts
     }
@@ -115,7 +115,7 @@ private slots:
         TransferModel shared;
         shared.fileUrl = "file://" + pictureFolder(5) + "/drawImage.BMP";
         QVERIFY(!oled()->downloadSharedOLED(shared));
-        QCOMPARE(m_tips->shown(), QStringList{"文件保存失败/1/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"文件保存失败/1/2000"});
         QCOMPARE(readRaw(pictureFolder(5) + "/drawImage.BMP"), QByteArray("old"));
         QCOMPARE(server().requestCount(), 0);
     }
@@ -134,24 +134,24 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, stored);
-        const QString folder = m_env->appDir().filePath("saveas");
+        const QString folder = m_fx->appDir().filePath("saveas");
         QVERIFY(writeRaw(folder + "/a.png", "older file of that name"));
         const QByteArray picture = pngBytes(Qt::yellow);
         server().enqueueReply(Reply::raw(200, picture, "image/png"));
         QSignalSpy changed(oled(), &MouseOLEDControl::sig_oledFileChange);
 
         oled()->saveSharedOLEDAs(item(path, 8), folder);
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx->tips().wait());
         if (stored.isEmpty()) {
-            QCOMPARE(m_tips->shown(), QStringList{"下载失败/1/2000"});
+            QCOMPARE(m_fx->tips().shown(), QStringList{"下载失败/1/2000"});
             QCOMPARE(server().requestCount(), 0);
             QCOMPARE(snapshotFiles(folder).keys(), QStringList{"a.png"});
             return;
         }
-        QCOMPARE(m_tips->shown(), QStringList{"保存成功/0/2000"});
+        QCOMPARE(m_fx->tips().shown(), QStringList{"保存成功/0/2000"});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(readRaw(folder + "/" + stored), picture);
-        QCOMPARE(snapshotFiles(m_env->appDir().path()).keys().filter(stored), QStringList{"saveas/" + stored});
+        QCOMPARE(snapshotFiles(m_fx->appDir().path()).keys().filter(stored), QStringList{"saveas/" + stored});
         QVERIFY(server().waitForRequests(2));
         QCOMPARE(server().requests().at(1).rawQuery, QByteArray("shareId=8"));
     }
@@ -161,11 +161,11 @@ private slots:
         Reply slow = Reply::raw(200, pngBytes(Qt::cyan), "image/png");
         slow.delayMs = 200;
         server().setReply("/pics/s.png", slow);
-        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_env->appDir().filePath("saveas/one"));
-        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_env->appDir().filePath("saveas/two"));
-        QVERIFY(m_tips->wait());
-        QVERIFY(QFileInfo::exists(m_env->appDir().filePath("saveas/one/s.png")));
-        QVERIFY(!QFileInfo::exists(m_env->appDir().filePath("saveas/two")));
+        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_fx->appDir().filePath("saveas/one"));
+        oled()->saveSharedOLEDAs(item("/pics/s.png", 1), m_fx->appDir().filePath("saveas/two"));
+        QVERIFY(m_fx->tips().wait());
+        QVERIFY(QFileInfo::exists(m_fx->appDir().filePath("saveas/one/s.png")));
+        QVERIFY(!QFileInfo::exists(m_fx->appDir().filePath("saveas/two")));
         QVERIFY(server().waitForRequests(2));
     }
 
@@ -187,9 +187,52 @@ private slots:
         QCOMPARE(getFirstFileOfFolder(3), QString());
     }
 
+    void dialogFollowsModelAndDeviceName_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("deviceName");
+        QTest::addColumn<SharingDialog>("dialog");
+        QTest::newRow("share, falcon") << "share" << 9 << "" << SharingDialog::OLEDShared;
+        QTest::newRow("share, kestrel") << "share" << 17 << "" << SharingDialog::OLEDShared2;
+        QTest::newRow("share, plover") << "share" << 2 << "" << SharingDialog::OLEDShared2;
+        QTest::newRow("preview, FALCON") << "preview" << 2 << "FALCON" << SharingDialog::OLEDPreview;
+        QTest::newRow("preview, falcon") << "preview" << 9 << "falcon" << SharingDialog::OLEDPreview2;
+        QTest::newRow("preview, empty") << "preview" << 9 << "" << SharingDialog::OLEDPreview2;
+    }
+
+    void dialogFollowsModelAndDeviceName()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, type);
+        QFETCH(QString, deviceName);
+        QFETCH(SharingDialog, dialog);
+        // The application's seam, watched on its way to the dialogs.
+        struct Watched : SharingCenterSeam
+        {
+            QList<SharingDialog> opened;
+            bool execDialog(SharingDialog d, const TransferModel &item) override
+            {
+                opened << d;
+                return SharingCenterSeam::execDialog(d, item);
+            }
+        } watched;
+        SharingSeam *application = SharingSeam::install(&watched);
+        MouseConfigControl::instance()->setMouseType(MouseType(type));
+        TransferModel item;
+        item.localId = 3;
+        item.deviceName = deviceName;
+        if (call == "share")
+            oled()->shareOLED(item);
+        else
+            oled()->showSharedOLEDPreview(item);
+        SharingSeam::install(application);
+        QCOMPARE(watched.opened, QList<SharingDialog>{dialog});
+    }
+
 private:
     static MouseOLEDControl *oled() { return MouseOLEDControl::instance(); }
-    TestHttpServer &server() { return m_env->server(); }
+    TestHttpServer &server() { return m_fx->server(); }
 
     TransferModel item(const QString &path, int id)
     {
@@ -201,9 +244,8 @@ private:
         return shared;
     }
 
-    std::unique_ptr<StoreServiceEnvironment> m_env;
-    std::unique_ptr<TipsSpy> m_tips;
+    std::unique_ptr<StoreFixture> m_fx;
 };
 
-QTEST_MAIN(tst_MouseOLEDControl)
+QTEST_MAIN(TestMouseOLEDControl)
 #include "tst_MouseOLEDControl.moc"

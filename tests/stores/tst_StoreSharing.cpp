@@ -1,5 +1,4 @@
-#include "StoreTestSupport.h"
-#include "StoreServiceEnvironment.h"
+#include "StoreFixture.h"
 #include "cloud/KBaseAPI.h"
 #include "common/PngFixtures.h"
 #include "profile/FileHelpers.h"
@@ -60,30 +59,29 @@ QString md5Of(const QByteArray &bytes)
 
 } // namespace
 
-class tst_StoreSharing : public QObject
+class TestStoreSharing : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        m_env = std::make_unique<StoreServiceEnvironment>();
-        QVERIFY(m_env->isValid());
+        m_fx = std::make_unique<StoreFixture>();
+        QVERIFY(m_fx->isValid());
         OperateToken().SetToken(Token);
     }
 
-    void cleanupTestCase() { m_env.reset(); }
+    void cleanupTestCase() { m_fx.reset(); }
 
     void init()
     {
-        m_env->reset();
+        m_fx->startCase();
         setRequestTimeouts(KHttp::KBaseAPI::defaultTransferTimeout);
-        m_tips = std::make_unique<TipsSpy>();
         configs()->setMouseType(Type);
         configs()->setSelectConfigId(5);
     }
 
-    void cleanup() { m_tips.reset(); }
+    void cleanup() { m_fx->endCase(); }
 
     // ---- upload and publish ------------------------------------------------------------
 
@@ -109,8 +107,8 @@ private slots:
         const QString path = localFileFor(store, bytes, item);
 
         startUpload(store, item);
-        QVERIFY(m_tips->wait());
-        QCOMPARE(m_tips->shown(), QStringList{"分享成功/0/2000"});
+        QVERIFY(m_fx->tips().wait());
+        QCOMPARE(m_fx->tips().shown(), QStringList{"分享成功/0/2000"});
         QCOMPARE(server().requestCount(), 2);
 
         const auto upload = server().requests().at(0);
@@ -165,10 +163,10 @@ private slots:
         if (tip.isEmpty()) {
             QVERIFY(server().waitForRequests(1));
             QCOMPARE(server().lastRequest().parts.value(0).body.size(), int(size));
-            QVERIFY(m_tips->wait());
-            QCOMPARE(m_tips->shown(), QStringList{"上传文件失败/1/2000"});
+            QVERIFY(m_fx->tips().wait());
+            QCOMPARE(m_fx->tips().shown(), QStringList{"上传文件失败/1/2000"});
         } else {
-            QCOMPARE(m_tips->shown(), QStringList{tip});
+            QCOMPARE(m_fx->tips().shown(), QStringList{tip});
             QTest::qWait(100);
             QCOMPARE(server().requestCount(), 0);
         }
@@ -180,7 +178,7 @@ private slots:
         MouseMacroControl::instance()->uploadSharedMacro(item);
         MouseOLEDControl::instance()->uploadSharedOLED(item);
         QTest::qWait(100);
-        QCOMPARE(m_tips->count(), 0);
+        QCOMPARE(m_fx->tips().count(), 0);
         QCOMPARE(server().requestCount(), 0);
     }
 
@@ -202,7 +200,7 @@ private slots:
         second.configName = "second";
         configs()->uploadSharedConfig(first);
         configs()->uploadSharedConfig(second); // refused by the busy upload
-        QVERIFY(m_tips->wait());
+        QVERIFY(m_fx->tips().wait());
         QCOMPARE(server().requestCount(), 2);
         const QJsonObject sent = QJsonDocument::fromJson(server().lastRequest().body).object();
         QCOMPARE(sent.value("configName").toString(), QString("first"));
@@ -237,12 +235,12 @@ private slots:
             server().setReply("/v1/config/share", replyNamed(reply));
         }
         QVERIFY(writeUserConfig(Type, 1, "mine"));
-        const auto before = snapshotFiles(m_env->appDir().path());
+        const auto before = snapshotFiles(m_fx->appDir().path());
         TransferModel item;
         item.localId = 1;
         configs()->uploadSharedConfig(item);
-        QVERIFY(m_tips->wait(10000));
-        QCOMPARE(m_tips->shown(),
+        QVERIFY(m_fx->tips().wait(10000));
+        QCOMPARE(m_fx->tips().shown(),
                  QStringList{stage == "upload" ? "上传文件失败/1/2000" : "分享失败/1/2000"});
         if (stage == "publish") {
             QCOMPARE(server().requests().first().path, QByteArray("/v1/file/upload"));
@@ -252,7 +250,7 @@ private slots:
             for (const auto &request : server().requests())
                 QCOMPARE(request.path, QByteArray("/v1/file/upload"));
         }
-        QCOMPARE(snapshotFiles(m_env->appDir().path()), before);
+        QCOMPARE(snapshotFiles(m_fx->appDir().path()), before);
     }
 
     // ---- downloads -----------------------------------------------------------------------
@@ -275,8 +273,8 @@ private slots:
         QSignalSpy changed(configs(), &MouseConfigControl::sig_configFileChange);
 
         configs()->downloadSharedConfig(sharedItem("/files/c.json", 42, "shared"), newName);
-        QVERIFY(m_tips->wait());
-        QCOMPARE(m_tips->shown(), QStringList{"配置下载成功/0/2000"});
+        QVERIFY(m_fx->tips().wait());
+        QCOMPARE(m_fx->tips().shown(), QStringList{"配置下载成功/0/2000"});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(nameInFile(userConfigPath(Type, 2)), storedName);
         if (newName.isEmpty())
@@ -319,8 +317,8 @@ private slots:
         if (!url.startsWith('/'))
             item.fileUrl = url;
         configs()->downloadSharedConfig(item, newName);
-        QVERIFY(m_tips->wait());
-        QCOMPARE(m_tips->shown(), QStringList{tip});
+        QVERIFY(m_fx->tips().wait());
+        QCOMPARE(m_fx->tips().shown(), QStringList{tip});
         QTest::qWait(100);
         QCOMPARE(server().requestCount(), 0);
         QVERIFY(!QFileInfo::exists(userConfigPath(Type, 2)));
@@ -332,8 +330,8 @@ private slots:
             QVERIFY(writeUserConfig(Type, id, "c" + QString::number(id)));
         server().serveFile("/files/c.json", configBytes("shared"));
         configs()->downloadSharedConfig(sharedItem("/files/c.json", 1, "shared"), QString());
-        QVERIFY(m_tips->wait());
-        QCOMPARE(m_tips->shown(), QStringList{"获取空Id失败!/1/2000"});
+        QVERIFY(m_fx->tips().wait());
+        QCOMPARE(m_fx->tips().shown(), QStringList{"获取空Id失败!/1/2000"});
         QVERIFY(!QFileInfo::exists(userConfigPath(Type, 999)));
         QTest::qWait(100);
         QCOMPARE(server().requestCount(), 1); // nothing counted
@@ -370,10 +368,10 @@ private slots:
         server().setReply("/files/item.bin", replyNamed(reply));
         QVERIFY(writeUserConfig(Type, 1, "existing"));
         QVERIFY(writeRaw(getMacroFilesPath("默认文件夹") + "/item.bin", "old macro"));
-        QVERIFY(writeRaw(m_env->appDir().filePath("saveas/item.bin"), "old picture"));
+        QVERIFY(writeRaw(m_fx->appDir().filePath("saveas/item.bin"), "old picture"));
         QVERIFY(writeRaw(getPictureFolderPath(Type, "5") + "/drawImage.BMP", "old picture"));
         QVERIFY(writeRaw(getPictureFolderPath(Type, "5") + "/other.png", "other"));
-        const auto before = snapshotFiles(m_env->appDir().path());
+        const auto before = snapshotFiles(m_fx->appDir().path());
         QSignalSpy configChanged(configs(), &MouseConfigControl::sig_configFileChange);
         QSignalSpy macroChanged(MouseMacroControl::instance(), &MouseMacroControl::sig_macroFileChange);
         QSignalSpy oledChanged(MouseOLEDControl::instance(), &MouseOLEDControl::sig_oledFileChange);
@@ -387,15 +385,15 @@ private slots:
             MouseMacroControl::instance()->downloadSharedMacro(item);
             tip = "下载文件失败/1/2000";
         } else if (op == "saveas") {
-            MouseOLEDControl::instance()->saveSharedOLEDAs(item, m_env->appDir().filePath("saveas"));
+            MouseOLEDControl::instance()->saveSharedOLEDAs(item, m_fx->appDir().filePath("saveas"));
             tip = "下载失败/1/2000";
         } else {
             QVERIFY(!MouseOLEDControl::instance()->downloadSharedOLED(item));
             tip = "文件保存失败/1/2000";
         }
-        QVERIFY(m_tips->wait(10000));
-        QCOMPARE(m_tips->shown(), QStringList{tip});
-        QCOMPARE(snapshotFiles(m_env->appDir().path()), before);
+        QVERIFY(m_fx->tips().wait(10000));
+        QCOMPARE(m_fx->tips().shown(), QStringList{tip});
+        QCOMPARE(snapshotFiles(m_fx->appDir().path()), before);
         QTest::qWait(50);
         // The network layer tries a reset request once more; nothing is counted.
         for (const auto &request : server().requests())
@@ -420,7 +418,7 @@ private:
         if (reply == "no reply")
             setRequestTimeouts(1500);
     }
-    TestHttpServer &server() { return m_env->server(); }
+    TestHttpServer &server() { return m_fx->server(); }
 
     TransferModel sharedItem(const QString &path, int id, const QString &name)
     {
@@ -458,9 +456,8 @@ private:
             MouseOLEDControl::instance()->uploadSharedOLED(item);
     }
 
-    std::unique_ptr<StoreServiceEnvironment> m_env;
-    std::unique_ptr<TipsSpy> m_tips;
+    std::unique_ptr<StoreFixture> m_fx;
 };
 
-QTEST_MAIN(tst_StoreSharing)
+QTEST_MAIN(TestStoreSharing)
 #include "tst_StoreSharing.moc"

@@ -1,4 +1,4 @@
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
 
 namespace {
 

@@ -1,18 +1,30 @@
 #pragma once
 
 #include "common/FileTestSupport.h"
+#include "common/PictureTestSupport.h"
+#include "common/ServiceFixture.h"
 #include "profile/PathHelpers.h"
+#include "profile/stores/StoreCommon.h"
 #include "share/GSMWidgetTips.h"
 #include "share/GSMWidgetTipsCtl.h"
+#include "share/SharingCenterSeam.h"
 
 #include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
 
 // Catches every tip the stores show, with its icon and duration.
 class TipsSpy
@@ -47,18 +59,6 @@ private:
     GSMWidgetTips m_widget;
     QSignalSpy m_spy{&m_widget, &GSMWidgetTips::sigShowTips};
 };
-
-// A small picture in one colour, as the service would serve it.
-inline QByteArray pngBytes(QColor color = Qt::green)
-{
-    QImage image(16, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 inline QString userConfigPath(int type, int id)
 {
@@ -103,3 +103,56 @@ inline QMap<QString, QByteArray> snapshotFiles(const QString &root)
     }
     return files;
 }
+
+// The fixture of every store test program: one application folder and local service for the
+// whole program (the stores' request objects read the stored token from the folder they were
+// made in), the picture cache of the temporary location kept inside the test too, and per
+// case a clean state and a spy on the tips.
+class StoreFixture
+{
+public:
+    // What the program installs at start-up, or only the notice sink, to see the stores
+    // without a sharing seam.
+    enum class Seams { AsTheApplication, NoticesOnly };
+
+    explicit StoreFixture(Seams seams = Seams::AsTheApplication)
+    {
+        installSharingCenterSeams();
+        if (seams == Seams::NoticesOnly)
+            SharingSeam::install(nullptr);
+        if (!m_tmp.isValid())
+            return;
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        m_fx = std::make_unique<ServiceFixture>();
+    }
+    StoreFixture(const StoreFixture &) = delete;
+    StoreFixture &operator=(const StoreFixture &) = delete;
+
+    bool isValid() const { return m_fx && m_fx->isValid(); }
+    AppDirFixture &appDir() { return m_fx->appDir(); }
+    TestHttpServer &server() { return m_fx->server(); }
+
+    // Before each case. What one case leaves must not reach the next: stored files, cached
+    // pictures and requests go; download counts are answered. Tips are caught from here on.
+    void startCase()
+    {
+        // A download count left on its way by the previous case would land in this one.
+        QTRY_VERIFY_WITH_TIMEOUT(!downloadCountInFlight(), 10000);
+        QDir(m_tmp.path() + "/" + QCoreApplication::applicationName()).removeRecursively();
+        QDir(appDir().filePath("ConfigFiles")).removeRecursively();
+        QDir(appDir().filePath("saveas")).removeRecursively();
+        server().clear();
+        server().setReply("/v1/config/share/download/count",
+                          TestHttpServer::Reply::json(R"({"code":0,"msg":"ok"})"));
+        m_tips = std::make_unique<TipsSpy>();
+    }
+    // After each case.
+    void endCase() { m_tips.reset(); }
+
+    TipsSpy &tips() { return *m_tips; }
+
+private:
+    QTemporaryDir m_tmp;
+    std::unique_ptr<ServiceFixture> m_fx;
+    std::unique_ptr<TipsSpy> m_tips;
+};

@@ -1,9 +1,9 @@
-#include "cloud/TransferModel.h"
+#include "profile/TransferModel.h"
 
 #include <QJsonDocument>
 #include <QtTest>
 
-class tst_TransferModel : public QObject
+class TestTransferModel : public QObject
 {
     Q_OBJECT
 
@@ -91,5 +91,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TransferModel)
+QTEST_MAIN(TestTransferModel)
 #include "tst_TransferModel.moc"

@@ -1,6 +1,7 @@
 #include "common/VirtualBench.h"
 #include "TranslatorTestSupport.h"
 #include "common/AppDirFixture.h"
+#include "common/FileTestSupport.h"
 #include "device/common/MouseFileComparison.h"
 #include "profile/JsonHandle.h"
 #include "profile/PathHelpers.h"
@@ -221,8 +222,8 @@ private slots:
         MouseCommonStruct crane = defaultRecord(MouseType_Crane);
         crane.dpi.value[0] = 1130;
         storeFile(crane, MouseType_Crane, 4);
-        QVERIFY(QFile::rename(configJsonFilePath(4, MouseType_Crane, "AFile/ConfigJsonFile"),
-                              configJsonFilePath(4, MouseType_Plover, "AFile/ConfigJsonFile")));
+        QVERIFY(writeRaw(configJsonFilePath(4, MouseType_Plover, "AFile/ConfigJsonFile"),
+                         readRaw(configJsonFilePath(4, MouseType_Crane, "AFile/ConfigJsonFile"))));
         select(MouseType_Plover, 4);
         MouseCommonStruct mouse = crane;
         ProfileTypeConverter().convertToMouseType(mouse, MouseType_Plover);

@@ -95,6 +95,14 @@ void UsbDriverManger_Plover::rebuildDpiCodeMap()
     dpiCodeMap = dpiCodeMapForType(store().getMouseType());
 }
 
+BOOL UsbDriverManger_Plover::keepProfile(const MouseCommonStruct &before)
+{
+    // The mouse did not take the change: the profile goes on saying what the mouse holds, so
+    // the next save does not put the refused value into the file.
+    profile = before;
+    return FALSE;
+}
+
 bool UsbDriverManger_Plover::tryThreeTimes(const std::function<bool()> &call, int waitMs) const
 {
     for (int attempt = 0; attempt < Tries; ++attempt) {
@@ -209,12 +217,11 @@ BOOL UsbDriverManger_Plover::GetReportRate(int *index, int)
 
 BOOL UsbDriverManger_Plover::SetReportRate(int index, int)
 {
+    const MouseCommonStruct before = profile;
     profile.reportRate = std::uint8_t(index);
-    if (!transport)
-        return FALSE;
     const DWORD code = DWORD(intervalCodeOfRate(index));
-    if (!tryThreeTimes([&] { return transport->SetReportInterval(code) != FALSE; }))
-        return FALSE;
+    if (!transport || !tryThreeTimes([&] { return transport->SetReportInterval(code) != FALSE; }))
+        return keepProfile(before);
     saveProfileToSelectedFile();
     return TRUE;
 }
@@ -240,6 +247,7 @@ BOOL UsbDriverManger_Plover::SetCPIList(QList<DWORD> values, QList<BOOL> enabled
         debugLog(QStringLiteral("DPI List count != 7!"));
         return FALSE;
     }
+    const MouseCommonStruct before = profile;
     QList<DWORD> used;
     for (int i = 0; i < DpiLevels; ++i) {
         profile.dpi.value[i] = std::int16_t(values.at(i));
@@ -247,7 +255,7 @@ BOOL UsbDriverManger_Plover::SetCPIList(QList<DWORD> values, QList<BOOL> enabled
         if (enabled.at(i) != 0)
             used.append(values.at(i));
     }
-    return SetCPIStageList(used);
+    return SetCPIStageList(used) ? TRUE : keepProfile(before);
 }
 
 BOOL UsbDriverManger_Plover::SetCPIStageList(const QList<DWORD> &dpiList)
@@ -300,9 +308,10 @@ BOOL UsbDriverManger_Plover::GetLedEffect(BYTE *mode, BYTE *first, BYTE *second)
 
 BOOL UsbDriverManger_Plover::SetMouseColor(bool, COLORREF color, int)
 {
+    const MouseCommonStruct before = profile;
     setColor(profile.logoLight, color);
     if (!transport || !tryThreeTimes([&] { return transport->SetLedColor(color) != FALSE; }))
-        return FALSE;
+        return keepProfile(before);
     saveProfileToSelectedFile();
     resendReportRate();
     return TRUE;
@@ -314,6 +323,7 @@ BOOL UsbDriverManger_Plover::SetMouseLightMode(bool, int mode, int)
     const int id = store().getSelectConfigId();
     const LightColorZone fileLogo =
         id >= 0 ? JsonHandle::getLightColorParam(store().getMouseType(), id).logo : lightZoneToColorZone(profile.logoLight);
+    const MouseCommonStruct before = profile;
     BYTE p = 0;
     BYTE q = 0;
     switch (mode) {
@@ -341,7 +351,7 @@ BOOL UsbDriverManger_Plover::SetMouseLightMode(bool, int mode, int)
     }
     profile.logoLight.mode = std::uint8_t(mode);
     if (!transport || !tryThreeTimes([&] { return transport->SetLedEffect(BYTE(mode), p, q) != FALSE; }))
-        return FALSE;
+        return keepProfile(before);
     saveProfileToSelectedFile();
     resendReportRate();
     return TRUE;
@@ -351,10 +361,11 @@ BOOL UsbDriverManger_Plover::SetContinueLightDegree(bool, int brightness, int)
 {
     if (profile.logoLight.mode != ContinueLight)
         return FALSE;
+    const MouseCommonStruct before = profile;
     profile.logoLight.brightness = std::uint8_t(brightness);
     if (!transport
         || !tryThreeTimes([&] { return transport->SetLedEffect(ContinueLight, BYTE(brightness), 1) != FALSE; }))
-        return FALSE;
+        return keepProfile(before);
     saveProfileToSelectedFile();
     resendReportRate();
     return TRUE;
@@ -364,9 +375,10 @@ BOOL UsbDriverManger_Plover::SetBreathSpeed(bool, int speed, int)
 {
     if (profile.logoLight.mode != BreathMode)
         return FALSE;
+    const MouseCommonStruct before = profile;
     profile.logoLight.speed = std::uint8_t(speed);
     if (!transport || !tryThreeTimes([&] { return transport->SetLedEffect(BreathMode, BYTE(speed), 1) != FALSE; }))
-        return FALSE;
+        return keepProfile(before);
     saveProfileToSelectedFile();
     resendReportRate();
     return TRUE;
@@ -441,8 +453,6 @@ BOOL UsbDriverManger_Plover::ChangeButtonToKey(int button, uint vkCode, int modi
     default:
         break;
     }
-    if (!transport)
-        return FALSE;
     // An assignment the key table cannot express is refused as a whole: writing the table
     // without it would clear the buttons after it on the mouse.
     KeyTable table{};
@@ -453,8 +463,10 @@ BOOL UsbDriverManger_Plover::ChangeButtonToKey(int button, uint vkCode, int modi
         e = before;
         return FALSE;
     }
-    if (!tryThreeTimes([&] { return transport->WriteKeyMatrix(table.data(), KeyTableSize) != FALSE; }))
+    if (!transport || !tryThreeTimes([&] { return transport->WriteKeyMatrix(table.data(), KeyTableSize) != FALSE; })) {
+        e = before;
         return FALSE;
+    }
     resendReportRate();
     saveProfileToSelectedFile();
     return TRUE;
@@ -525,11 +537,14 @@ BOOL UsbDriverManger_Plover::WriteSingleMacro(int button, QString macroFilePath)
     const bool written = writeMacroBlock(slot, block);
     bool assigned = false;
     if (written) {
+        const MouseButtonParameter before = entryOf(button);
         SetChangeButtonToMacro(button, slot, 0);
         assigned = writeKeyTable();
         if (assigned) {
             saveProfileToSelectedFile();
             resendReportRate();
+        } else {
+            entryOf(button) = before;
         }
     }
     debugLog(MacroEndText);
@@ -682,8 +697,12 @@ BOOL UsbDriverManger_Plover::LoadConfigFileByNumber(int number)
     // Every macro is checked before anything is written: a configuration the mouse cannot hold
     // is refused whole and the mouse keeps what it has.
     QList<std::pair<int, MacroBlockBytes>> blocks;
-    if (!macroBlocksOfConfiguration(loaded, number, blocks))
+    KeyTable table{};
+    if (!buildKeyTable(loaded.buttons, table) || !macroBlocksOfConfiguration(loaded, number, blocks)) {
+        debugLog(QStringLiteral("LoadConfigFileByNumber: configuration %1 does not fit the mouse; nothing written")
+                     .arg(number));
         return FALSE;
+    }
     profile = loaded;
     if (!WriteSettingsToMouse())
         return FALSE;

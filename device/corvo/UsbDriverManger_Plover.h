@@ -79,6 +79,8 @@ signals:
 private:
     // The transport call tried up to three times, `waitMs` before each try.
     bool tryThreeTimes(const std::function<bool()> &call, int waitMs = 0) const;
+    // Puts back the profile of before a failed device write; returns failure.
+    BOOL keepProfile(const MouseCommonStruct &before);
     // S1: the whole profile into the selected configuration file.
     void saveProfileToSelectedFile();
     // S2: the report rate once more (the firmware drops it after other writes); result unused.

@@ -326,6 +326,14 @@ MouseCommonStruct JsonHandle::getMouseCommonStruct(int type, int id)
     return mouseCommonStructFromFileObject(readJsonObject(currentConfigJsonFilePath(type, id)));
 }
 
+void JsonHandle::putMouseCommonStruct(QJsonObject &file, const MouseCommonStruct &record, int type)
+{
+    const QJsonObject oldDpi = profileOf(file).value(KeyDpi).toObject();
+    file.insert(KeyProfile, mouseCommonStructToJsonObject(record, oldDpi));
+    // The word of the type the file is written for, not of the record's own type.
+    file.insert(KeyMouseType, getMouseModelName(type));
+}
+
 bool JsonHandle::setMouseCommonStruct(const MouseCommonStruct &record, int type, int id)
 {
     const QString path = currentConfigJsonFilePath(type, id);
@@ -333,14 +341,6 @@ bool JsonHandle::setMouseCommonStruct(const MouseCommonStruct &record, int type,
     QJsonObject file = readJsonObject(path);
     putMouseCommonStruct(file, record, type);
     return writeJsonObject(path, file);
-}
-
-void JsonHandle::putMouseCommonStruct(QJsonObject &file, const MouseCommonStruct &record, int type)
-{
-    const QJsonObject oldDpi = profileOf(file).value(KeyDpi).toObject();
-    file.insert(KeyProfile, mouseCommonStructToJsonObject(record, oldDpi));
-    // The word of the type the file is written for, not of the record's own type.
-    file.insert(KeyMouseType, getMouseModelName(type));
 }
 
 QJsonObject JsonHandle::getMouseDataV3Object(int type, int id)

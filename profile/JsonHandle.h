@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
@@ -59,9 +60,6 @@ public:
     static QJsonObject mouseCommonStructToJsonObject(const MouseCommonStruct &record,
                                                      const QJsonObject &oldDpi);
     static MouseCommonStruct mouseCommonStructFromFileObject(const QJsonObject &file);
-    // Puts the profile and "MouseType" (the word of `type`) into a file's object, as
-    // setMouseCommonStruct does before it writes; other keys stay.
-    static void putMouseCommonStruct(QJsonObject &file, const MouseCommonStruct &record, int type);
     static QJsonObject dpiToJsonObject(const MCDPIStruct &dpi, const QJsonObject &oldDpi);
     static MCDPIStruct dpiFromJsonObject(const QJsonObject &dpi);
     static QJsonObject lightToJsonObject(const MCLightStruct &zone);
@@ -94,8 +92,14 @@ public:
     static MacroCommonStruct getMacroCommonStruct(int button, int type, int id);
     static bool setMacroCommonStruct(int id, int button, const MacroCommonStruct &macro,
                                      int type);
-    // Puts a button's macro into a file's "MacroData", as setMacroCommonStruct does before it
-    // writes; the member's other keys and every other key stay.
+    // The profile and the macros of the given buttons in one rewrite of the file: the file
+    // ends as after setMouseCommonStruct and one setMacroCommonStruct a button, and a reader
+    // sees all of it or none of it.
+    static bool setMouseCommonStructAndMacros(const MouseCommonStruct &record,
+                                              const QMap<int, MacroCommonStruct> &macros, int type,
+                                              int id);
+    // The pieces both writers put into a configuration file's object.
+    static void putMouseCommonStruct(QJsonObject &file, const MouseCommonStruct &record, int type);
     static void putMacroCommonStruct(QJsonObject &file, int button, const MacroCommonStruct &macro);
     static QString getButtonMacroName(int button, int type, int id);
     static QString getListMacroNames(int type, int id);

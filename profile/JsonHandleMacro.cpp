@@ -209,16 +209,6 @@ MacroCommonStruct JsonHandle::getMacroCommonStruct(int button, int type, int id)
     return macro;
 }
 
-bool JsonHandle::setMacroCommonStruct(int id, int button, const MacroCommonStruct &macro,
-                                      int type)
-{
-    const QString path = currentConfigJsonFilePath(type, id);
-    QMutexLocker locker(&fileMutex());
-    QJsonObject file = readJsonObject(path);
-    putMacroCommonStruct(file, button, macro);
-    return writeJsonObject(path, file);
-}
-
 void JsonHandle::putMacroCommonStruct(QJsonObject &file, int button, const MacroCommonStruct &macro)
 {
     const QString text = keyEnumToString(button);
@@ -232,6 +222,29 @@ void JsonHandle::putMacroCommonStruct(QJsonObject &file, int button, const Macro
     member.insert(KeyMacro, macroItemsToJsonArray(macro.items));
     macroData.insert(text, member);
     file.insert(KeyMacroData, macroData);
+}
+
+bool JsonHandle::setMacroCommonStruct(int id, int button, const MacroCommonStruct &macro,
+                                      int type)
+{
+    const QString path = currentConfigJsonFilePath(type, id);
+    QMutexLocker locker(&fileMutex());
+    QJsonObject file = readJsonObject(path);
+    putMacroCommonStruct(file, button, macro);
+    return writeJsonObject(path, file);
+}
+
+bool JsonHandle::setMouseCommonStructAndMacros(const MouseCommonStruct &record,
+                                               const QMap<int, MacroCommonStruct> &macros,
+                                               int type, int id)
+{
+    const QString path = currentConfigJsonFilePath(type, id);
+    QMutexLocker locker(&fileMutex());
+    QJsonObject file = readJsonObject(path);
+    putMouseCommonStruct(file, record, type);
+    for (auto it = macros.cbegin(); it != macros.cend(); ++it)
+        putMacroCommonStruct(file, it.key(), it.value());
+    return writeJsonObject(path, file);
 }
 
 QString JsonHandle::getButtonMacroName(int button, int type, int id)

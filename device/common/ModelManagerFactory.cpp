@@ -2,6 +2,7 @@
 
 #include "device/corvo/UsbDriverManger_Plover.h"
 #include "device/tovik/UsbDriverMangerFalcon.h"
+#include "device/varen/UsbDriverManger_Osprey.h"
 #include "platform/hid/MouseModelTable.h"
 #include "profile/DebugLog.h"
 
@@ -41,11 +42,10 @@ std::unique_ptr<USBDriverManger> createModelManager(MouseType type)
         return std::make_unique<UsbDriverMangerIbis>();
     case ModelFamily::Merlin:
         return std::make_unique<UsbDriverMangerMerlin>();
+    case ModelFamily::Varen:
+        return std::make_unique<UsbDriverManger_Osprey>();
     case ModelFamily::Corvo:
         return std::make_unique<UsbDriverManger_Plover>();
-    case ModelFamily::Varen:
-        debugLog(QStringLiteral("createModelManager: no manager yet for type %1").arg(int(type)));
-        return nullptr;
     case ModelFamily::None:
         break;
     }

@@ -4,6 +4,7 @@
 // reports the data need (one command per setting, one 32-byte report per 32 bytes of a table or
 // block, no answers read back, no second report rate).
 #include "BenchSupport.h"
+#include "ManagerBenchSupport.h"
 #include "device/common/CurrentMouseType.h"
 #include "device/common/ModelManagerFactory.h"
 #include "device/corvo/USBDriver_Plover.h"
@@ -28,26 +29,6 @@
 namespace {
 
 constexpr int Lark = 5;
-
-// A macro library file of `events` key events, 15 ms apart.
-QString macroFile(const QString &name, int events)
-{
-    QList<MacroItem> items;
-    for (int i = 0; i < events; ++i) {
-        MacroItem item;
-        item.valueType = 3;
-        item.keyValue = 0x41 + i % 26;
-        item.state = i % 2;
-        item.timeLapse = 15;
-        items << item;
-    }
-    makeDirPath(getMacroFilesPath());
-    const QString path = getMacroFilesPath() + QLatin1Char('/') + name + QStringLiteral(".json");
-    JsonHandle::writeJsonObject(path, QJsonObject{{"Name", name},
-                                                  {"RepeatTimes", 1},
-                                                  {"Macro", JsonHandle::macroItemsToJsonArray(items)}});
-    return path;
-}
 
 // 32-byte data reports for `bytes` bytes.
 int dataReports(int bytes)

@@ -3,6 +3,7 @@
 // whole profile read and write and of each single change, next to the fewest frames the data
 // need (one memory write per 24 bytes changed, nothing read back).
 #include "BenchSupport.h"
+#include "ManagerBenchSupport.h"
 #include "device/common/CurrentMouseType.h"
 #include "device/common/ModelManagerFactory.h"
 #include "device/tovik/USBDriverFalcon.h"
@@ -34,26 +35,6 @@ QString identityOf(std::uint16_t pid)
         .arg(VendorIds::SupportedMice, 4, 16, QLatin1Char('0'))
         .arg(pid, 4, 16, QLatin1Char('0'))
         .toUpper();
-}
-
-// A macro library file of `events` key events.
-QString macroFile(const QString &name, int events)
-{
-    QList<MacroItem> items;
-    for (int i = 0; i < events; ++i) {
-        MacroItem item;
-        item.valueType = 3;
-        item.keyValue = 0x41 + i % 26;
-        item.state = i % 2;
-        item.timeLapse = 15;
-        items << item;
-    }
-    makeDirPath(getMacroFilesPath());
-    const QString path = getMacroFilesPath() + QLatin1Char('/') + name + QStringLiteral(".json");
-    JsonHandle::writeJsonObject(path, QJsonObject{{"Name", name},
-                                                  {"RepeatTimes", 1},
-                                                  {"Macro", JsonHandle::macroItemsToJsonArray(items)}});
-    return path;
 }
 
 // Memory writes of `bytes` bytes in 24-byte chunks.

@@ -1,5 +1,6 @@
 #include "device/common/ModelManagerFactory.h"
 
+#include "device/corvo/UsbDriverManger_Plover.h"
 #include "device/tovik/UsbDriverMangerFalcon.h"
 #include "device/varen/UsbDriverManger_Osprey.h"
 #include "platform/hid/MouseModelTable.h"
@@ -44,8 +45,7 @@ std::unique_ptr<USBDriverManger> createModelManager(MouseType type)
     case ModelFamily::Varen:
         return std::make_unique<UsbDriverManger_Osprey>();
     case ModelFamily::Corvo:
-        debugLog(QStringLiteral("createModelManager: no manager yet for type %1").arg(int(type)));
-        return nullptr;
+        return std::make_unique<UsbDriverManger_Plover>();
     case ModelFamily::None:
         break;
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "device/common/CompareFileAndMouseData.h"
+
+#include <memory>
+
+// Holds the comparison variant of a mouse type: Corvo models compare their one light zone,
+// OLED-picture models also the picture number, every other model the whole record.
+class MouseFileComparison
+{
+public:
+    explicit MouseFileComparison(MouseType type);
+
+    // See CompareFileAndMouseData::compareMouseAndFile; may change the mouse record.
+    bool compareMouseAndFile(MouseCommonStruct *mouse, MouseType type) const;
+
+    const CompareFileAndMouseData &comparer() const { return *m_comparer; }
+
+private:
+    std::unique_ptr<CompareFileAndMouseData> m_comparer;
+};

@@ -177,6 +177,7 @@ private:
     bool isWireless = false;
     std::atomic<bool> m_updatingFirmware{false};
     FwUpdate *firmwareUpdater = nullptr;
+    QString m_updateModelWord; // the model of the update running, for its result event
     int openCount = 0;
     int updateTimes = 0;
     int pairingTicks = 0;

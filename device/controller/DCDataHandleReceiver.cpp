@@ -185,6 +185,7 @@ void DCDataHandle::startFirmwareUpdate(const QString &path, const QString &word)
 {
     debugLog(QStringLiteral("FirmwareUpdate ") + path);
     emit sig_ShowWarningDialog(Warning_FirmwareUpdating);
+    m_updateModelWord = word;
     delete firmwareUpdater;
     firmwareUpdater = new FwUpdate;
     QString deviceId;
@@ -195,7 +196,9 @@ void DCDataHandle::startFirmwareUpdate(const QString &path, const QString &word)
     connect(this, &DCDataHandle::sig_Update, updater, &FwUpdate::slotUpdate);
     connect(updater, &FwUpdate::sigPercent, this, &DCDataHandle::onFirmwareUpdatePercent);
     connect(updater, &FwUpdate::sigUpdateResult, this, [this, updater](bool ok) {
-        // The updater is still inside its update call: delete it once that has returned.
+        // The updater is still inside its update call: delete it once that has returned, and
+        // let no later request reach it meanwhile.
+        disconnect(this, &DCDataHandle::sig_Update, updater, nullptr);
         if (firmwareUpdater == updater)
             firmwareUpdater = nullptr;
         updater->deleteLater();
@@ -213,6 +216,9 @@ void DCDataHandle::onFirmwareUpdatePercent(uint percent)
 
 void DCDataHandle::onFirmwareUpdateResult(bool ok)
 {
+    // An update over HID names its model itself; the device may not be open at all.
+    const QString word = m_updateModelWord.isEmpty() ? modelWord() : m_updateModelWord;
+    m_updateModelWord.clear();
     debugLog(QStringLiteral("FirmWareUpdateResult %1").arg(ok));
     ClockWait::Sleep(UpdateResultWaitMs);
     emit sig_closeUpdatingWidget();
@@ -220,11 +226,11 @@ void DCDataHandle::onFirmwareUpdateResult(bool ok)
         debugLogFunctionValue(QStringLiteral("firmWareUpdateResult"), QStringLiteral("TRUE"));
         emit sig_ShowWarningDialog(Warning_FirmwareUpdateSucceeded);
         emit sig_CloseUpdateMouseDialog();
-        sendOperationEventToGA(QStringLiteral("固件更新结果"), QStringLiteral("成功_") + modelWord());
+        sendOperationEventToGA(QStringLiteral("固件更新结果"), QStringLiteral("成功_") + word);
     } else {
         debugLogFunctionValue(QStringLiteral("firmWareUpdateResult"), QStringLiteral("FALSE"));
         emit sig_ShowWarningDialog(Warning_FirmwareUpdateFailed);
-        sendOperationEventToGA(QStringLiteral("固件更新结果"), QStringLiteral("失败_") + modelWord());
+        sendOperationEventToGA(QStringLiteral("固件更新结果"), QStringLiteral("失败_") + word);
     }
     emit sig_StartCheckDeviceTimer();
     ClockWait::Sleep(CheckRestartWaitMs);

@@ -161,6 +161,8 @@ private:
     bool isTheSamePidBetweenReceiverAndMouseFlash_Tovik(USHORT pid);
     bool sendReceiverCommand(const BYTE *bytes, int length);
     bool readReceiverWorkMode(int *mode);
+    // Up to five reads 50 ms apart until the receiver's 2-byte reply starts with 1 (its ACK).
+    bool awaitReceiverAck(BYTE reply[2]);
     void startFirmwareUpdate(const QString &path, const QString &modelWord);
     void finishPairing(bool ok);
     void openFailed(const QString &connectionKind);

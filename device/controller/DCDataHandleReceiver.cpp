@@ -43,15 +43,23 @@ bool DCDataHandle::sendReceiverCommand(const BYTE *bytes, int length)
         debugLog(QStringLiteral("SendCommandDONGLE write Failed"));
         return false;
     }
-    for (int read = 0; read < ReceiverReplyReads; ++read) {
-        ClockWait::Sleep(ReceiverReplyWaitMs);
-        BYTE reply[2] = {0, 0};
-        if (receiverDriver->ReadReply(reply, 2) && reply[0] == 1) {
-            debugLog(QStringLiteral("GetCommand ACK == 1 OK"));
-            return true;
-        }
+    BYTE reply[2] = {0, 0};
+    if (awaitReceiverAck(reply)) {
+        debugLog(QStringLiteral("GetCommand ACK == 1 OK"));
+        return true;
     }
     debugLog(QStringLiteral("GetCommand ACK != 1 Failed"));
+    return false;
+}
+
+bool DCDataHandle::awaitReceiverAck(BYTE reply[2])
+{
+    for (int read = 0; read < ReceiverReplyReads; ++read) {
+        ClockWait::Sleep(ReceiverReplyWaitMs);
+        reply[0] = reply[1] = 0;
+        if (receiverDriver->ReadReply(reply, 2) && reply[0] == 1)
+            return true;
+    }
     return false;
 }
 
@@ -64,13 +72,10 @@ bool DCDataHandle::readReceiverWorkMode(int *mode)
         debugLog(QStringLiteral("readWorkModel failed"));
         return false;
     }
-    for (int read = 0; read < ReceiverReplyReads; ++read) {
-        ClockWait::Sleep(ReceiverReplyWaitMs);
-        BYTE reply[2] = {0, 0};
-        if (receiverDriver->ReadReply(reply, 2) && reply[0] == 1) {
-            *mode = reply[1];
-            return true;
-        }
+    BYTE reply[2] = {0, 0};
+    if (awaitReceiverAck(reply)) {
+        *mode = reply[1];
+        return true;
     }
     debugLog(QStringLiteral("readWorkModel failed"));
     return false;

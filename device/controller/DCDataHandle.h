@@ -151,6 +151,9 @@ signals:
     void sig_CloseUpdateMouseDialog();
     void sig_ShowUpdateWidget(bool isChangeable, bool isLocalUpdateState, int mouseType, bool isUpdateNow);
     void sig_StartToUploadFile();
+    // The main window listens for it; nothing changes the onboard configuration, so it is
+    // never emitted.
+    void sig_SetCurrentConfigure(int configure);
 
 private:
     // The manager call of a single setting in its frame: overlay on, the call, the common

@@ -76,6 +76,7 @@ private slots:
     void listMacroIsStoredUnderTheListButtons();
     void failedPictureWriteWarns();
     void releaseAndDestroy();
+    void destroyWhileUpdatesAreBlockedKeepsTheDevice();
     void pairingSucceedsWhenTheReceiverLeavesPairing();
     void pairingTimesOutAfter200Ticks();
     void pairingNeedsAReceiver_data();
@@ -323,6 +324,22 @@ void TestDCDataHandleScenarios::releaseAndDestroy()
     // Opening again after a release asks for product id 0.
     c.dc.slot_OpenDeviceAgain();
     QCOMPARE(c.openResult.last(), result(false, 0, false));
+}
+
+void TestDCDataHandleScenarios::destroyWhileUpdatesAreBlockedKeepsTheDevice()
+{
+    ControllerBench c;
+    QCOMPARE(c.open(QStringLiteral("falcon"), 0x4130, 9), result(true, 9, false));
+    const QString refused = c.appDir.filePath(QStringLiteral("fw.hex"));
+    for (int i = 0; i <= DCDataHandle::MaxUpdateRequests; ++i)
+        c.dc.slot_UpdateFirmwareTovik(refused, QStringLiteral("falcon"));
+    QVERIFY(c.dc.isUpdatingFirmware());
+    c.order.clear();
+
+    c.dc.destroyUselessThings();
+
+    QCOMPARE(c.order.names(), QStringList{"sig_RemoveReloadWidget"});
+    QVERIFY(c.dc.hasDevice());
 }
 
 void TestDCDataHandleScenarios::pairingSucceedsWhenTheReceiverLeavesPairing()

@@ -55,7 +55,9 @@ HidHandle OpenHidDevice(USHORT usagePage, USHORT usage, const QString &identity,
         HidDeviceInfo info;
         if (!hid.readDeviceInfo(path, info) || !holds(path, info.attributes, identity))
             continue;
-        if (info.caps.usagePage != usagePage || info.caps.usage != usage)
+        // Usage page and usage 0 take any collection: the boot loader is opened that way.
+        const bool anyCollection = usagePage == 0 && usage == 0;
+        if (!anyCollection && (info.caps.usagePage != usagePage || info.caps.usage != usage))
             continue;
         const HidHandle handle = hid.open(path, HidAccess::ReadWrite);
         if (handle != InvalidHidHandle)

@@ -16,8 +16,8 @@ namespace HidParse {
 // interface's own path followed by "#VID_xxxx&PID_xxxx" of its attributes.
 QString matchPath(const QString &path, const HidAttributes &attributes);
 
-// Opens, for reading and writing, the first present interface of `usagePage`/`usage` whose
-// device path holds `identity`. 0 when there is none (or the identity is empty). The two
+// Opens, for reading and writing, the first present interface of `usagePage`/`usage` (0/0:
+// any) whose device path holds `identity`. 0 when there is none (or the identity is empty). The two
 // trailing integers carry no meaning here; callers pass 0.
 HidHandle OpenHidDevice(USHORT usagePage, USHORT usage, const QString &identity, int, int);
 // Fetches the input report whose id is in buffer[0], without the id: afterwards buffer[0] is

@@ -62,9 +62,9 @@ void TestVirtualHidBackend::namedDevicesEnumerate_data()
     // The Varen boot device carries the updated model's product id as its version.
     QTest::newRow("varen-boot") << "varen-boot" << 0x0603 << 0x1022 << 0x4122 << 0xFF00 << QList<int>{65} << "Boot";
     QTest::newRow("stork-boot") << "stork-boot" << 0x0603 << 0x1022 << 0x4124 << 0xFF00 << QList<int>{65} << "Boot";
-    QTest::newRow("kestrel-bootloader") << "kestrel-bootloader" << ours << 0x3000 << 0x0100 << 0xFF00 << QList<int>{33}
+    QTest::newRow("kestrel-bootloader") << "kestrel-bootloader" << ours << 0x3000 << 0x0100 << 0xFF00 << QList<int>{65}
                                         << "KESTREL";
-    QTest::newRow("falcon-bootloader") << "falcon-bootloader" << ours << 0x3000 << 0x0100 << 0xFF00 << QList<int>{33}
+    QTest::newRow("falcon-bootloader") << "falcon-bootloader" << ours << 0x3000 << 0x0100 << 0xFF00 << QList<int>{65}
                                        << "FALCON";
 }
 

@@ -32,20 +32,3 @@ QByteArray VirtualVarenBootDevice::onGetFeature(int collection, std::uint8_t rep
 {
     return blankFeature(collection, reportId);
 }
-
-VirtualTovikBootLoader::VirtualTovikBootLoader(const QString &productString)
-    : VirtualDevice(QStringLiteral("bootloader"),
-                    bootAttributes(VendorIds::SupportedMice, VendorIds::TovikBootLoaderProduct, 0x0100), productString)
-{
-    addCollection(VirtualCollection::vendor(0xFF00, 0xBA, 33, 33));
-}
-
-bool VirtualTovikBootLoader::onSetFeature(int, const QByteArray &)
-{
-    return true;
-}
-
-QByteArray VirtualTovikBootLoader::onGetFeature(int collection, std::uint8_t reportId)
-{
-    return blankFeature(collection, reportId);
-}

@@ -2,8 +2,8 @@
 
 #include "platform/hid/virtual/VirtualDevice.h"
 
-// Boot devices that, for now, only need to be found: they enumerate with the ids and strings
-// the presence check looks at, log what they are sent and answer zeros.
+// The Varen boot device only needs to be found for now: it enumerates with the ids and strings
+// the presence check looks at, logs what it is sent and answers zeros.
 
 // The Varen boot device (vendor 0x0603, product 0x1022). Its version number carries the
 // product id of the model being updated.
@@ -17,14 +17,5 @@ protected:
     QByteArray onGetFeature(int collection, std::uint8_t reportId) override;
 };
 
-// The Tovik-family boot loader (product 0x3000 of the supported vendor). Its product string
-// names the model, e.g. "FALCON BOOTLOADER".
-class VirtualTovikBootLoader : public VirtualDevice
-{
-public:
-    explicit VirtualTovikBootLoader(const QString &productString);
-
-protected:
-    bool onSetFeature(int collection, const QByteArray &report) override;
-    QByteArray onGetFeature(int collection, std::uint8_t reportId) override;
-};
+// The Tovik-family boot loader speaks its ISP protocol: VirtualTovikBootLoader.h.
+#include "platform/hid/virtual/VirtualTovikBootLoader.h"

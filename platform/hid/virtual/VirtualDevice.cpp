@@ -374,7 +374,7 @@ bool VirtualDevice::disappearsNow()
 void VirtualDevice::applyAnswerFaults(int collection, QByteArray &answer, QByteArray &lastAnswer)
 {
     const QByteArray genuine = answer;
-    if (takeFault(VirtualFault::StaleAnswer)) {
+    if (!handlesAnswerFaultItself(VirtualFault::StaleAnswer) && takeFault(VirtualFault::StaleAnswer)) {
         answer = lastAnswer.isEmpty() ? QByteArray(genuine.size(), '\0') : lastAnswer;
         if (lastAnswer.isEmpty() && !answer.isEmpty())
             answer[0] = genuine[0];
@@ -384,7 +384,7 @@ void VirtualDevice::applyAnswerFaults(int collection, QByteArray &answer, QByteA
         answer[1] = char(answer[1] ^ 0x01);
     if (answer.size() > 2 && takeFault(VirtualFault::WrongBlockNumber))
         answer[2] = char(answer[2] + 4);
-    if (takeFault(VirtualFault::BadChecksum))
+    if (!handlesAnswerFaultItself(VirtualFault::BadChecksum) && takeFault(VirtualFault::BadChecksum))
         corruptChecksum(collection, answer);
     if (takeFault(VirtualFault::Garbage)) {
         for (int i = 1; i < answer.size(); ++i) {

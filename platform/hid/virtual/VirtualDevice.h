@@ -128,6 +128,9 @@ protected:
     virtual bool handlesBusyItself() const { return false; }
     // Families with checksums apply BadChecksum to an answer themselves.
     virtual void corruptChecksum(int collection, QByteArray &answer) {}
+    // Families that play an answer fault when the command arrives (not when its answer is
+    // read) return true for it, so that one occasion is not taken twice.
+    virtual bool handlesAnswerFaultItself(VirtualFault fault) const { return false; }
 
     void addCollection(const VirtualCollection &collection);
     // Puts an input report in a collection's queue, readable `delayMs` from now.

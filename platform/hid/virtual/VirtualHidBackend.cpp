@@ -4,6 +4,7 @@
 #include "platform/hid/MouseModelTable.h"
 #include "platform/hid/virtual/VirtualBootDevices.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
+#include "platform/hid/virtual/VirtualTovikMouse.h"
 #include "platform/hid/virtual/VirtualTovikReceiver.h"
 #include "platform/hid/virtual/VirtualVarenMouse.h"
 
@@ -26,6 +27,15 @@ QVector<const MouseModelTable::Row *> familyRows(Family family)
             rows.append(&row);
     }
     return rows;
+}
+
+// The Tovik type of a model word ("falcon" -> 9); a word of no Tovik model plays the falcon.
+int typeOfWord(const QString &word)
+{
+    for (const MouseModelTable::Row *tovik : familyRows(Family::Tovik))
+        if (word == QLatin1String(tovik->word))
+            return tovik->type;
+    return 9;
 }
 
 struct ThreadError
@@ -135,10 +145,28 @@ std::shared_ptr<VirtualDevice> VirtualHidBackend::plug(const QString &name)
     std::shared_ptr<VirtualDevice> device = createVirtualDevice(name);
     if (device)
         plug(device);
+    attachPartner(device);
     return device;
 }
 
-void VirtualHidBackend::plug(const std::shared_ptr<VirtualDevice> &device)
+void VirtualHidBackend::attachPartner(const std::shared_ptr<VirtualDevice> &device)
+{
+    if (auto mouse = std::dynamic_pointer_cast<VirtualTovikMouse>(device)) {
+        const QString word = QString::fromLatin1(MouseModelTable::byType(mouse->mouseType())->word);
+        auto loader = std::make_shared<VirtualTovikBootLoader>(word.toUpper() + QStringLiteral(" BOOTLOADER"));
+        loader->setName(word + QStringLiteral("-bootloader"));
+        VirtualTovikBootLoader::pair(loader, mouse);
+        attach(loader);
+    } else if (auto loader = std::dynamic_pointer_cast<VirtualTovikBootLoader>(device)) {
+        const QString word = loader->product().section(QLatin1Char(' '), 0, 0).toLower();
+        auto mouse = std::make_shared<VirtualTovikMouse>(typeOfWord(word));
+        mouse->setName(word);
+        VirtualTovikBootLoader::pair(loader, mouse);
+        attach(mouse);
+    }
+}
+
+void VirtualHidBackend::attach(const std::shared_ptr<VirtualDevice> &device)
 {
     if (!device)
         return;
@@ -147,6 +175,13 @@ void VirtualHidBackend::plug(const std::shared_ptr<VirtualDevice> &device)
                                    [&device](const Plugged &p) { return p.device == device; });
     if (!known)
         m_plugged.append(Plugged{device, m_nextSerial++});
+}
+
+void VirtualHidBackend::plug(const std::shared_ptr<VirtualDevice> &device)
+{
+    if (!device)
+        return;
+    attach(device);
     device->setPlugged(true);
 }
 
@@ -184,6 +219,15 @@ std::shared_ptr<VirtualDevice> VirtualHidBackend::device(const QString &name) co
     for (const auto &device : pluggedDevices())
         if (device->name() == name)
             return device;
+    return nullptr;
+}
+
+std::shared_ptr<VirtualDevice> VirtualHidBackend::knownDevice(const QString &name) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Plugged &p : m_plugged)
+        if (p.device->name() == name)
+            return p.device;
     return nullptr;
 }
 

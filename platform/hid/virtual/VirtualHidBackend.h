@@ -11,6 +11,8 @@
 // "stork", "egret", "varen-boot" or "<varen model>-boot", the Tovik models "falcon", "ibis",
 // "petrel", "gannet", "merlin", "kestrel", "<tovik model>-receiver" (paired with a mouse of its
 // own, reached only over the air) and "<tovik model>-bootloader".
+// A Tovik mouse plugged by name comes with its boot loader attached (appearing when the mouse
+// restarts into it); a boot loader plugged by name with its mouse attached (appearing after "run").
 // Returns nullptr for an unknown name.
 std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &name);
 QStringList virtualDeviceNames();
@@ -37,10 +39,15 @@ public:
         return device;
     }
     bool unplug(const std::shared_ptr<VirtualDevice> &device);
+    // Makes a device known without plugging it: it appears when it plugs itself (a boot
+    // loader whose mouse restarts into it, a mouse its boot loader starts).
+    void attach(const std::shared_ptr<VirtualDevice> &device);
     void unplugAll();
     QVector<std::shared_ptr<VirtualDevice>> pluggedDevices() const;
     // The first plugged device with this name, or nullptr.
     std::shared_ptr<VirtualDevice> device(const QString &name) const;
+    // The first device with this name the backend knows, plugged or not, or nullptr.
+    std::shared_ptr<VirtualDevice> knownDevice(const QString &name) const;
     // Path of one collection of a plugged device ("" when not plugged).
     QString pathOf(const VirtualDevice &device, int collection) const;
     int openHandleCount() const;
@@ -80,6 +87,8 @@ private:
     // A host call that hands the device one report (set-feature, output).
     using ReportDelivery = HidError (VirtualDevice::*)(int collection, const QByteArray &report);
 
+    // The other half of a Tovik mouse or boot loader plugged by name, attached unplugged.
+    void attachPartner(const std::shared_ptr<VirtualDevice> &device);
     bool lookup(HidHandle handle, OpenHandle &out, bool needsWrite, bool needsRead);
     // A handle for a query (attributes, strings, capabilities) that the device lets through.
     bool lookupForQuery(HidHandle handle, OpenHandle &out);

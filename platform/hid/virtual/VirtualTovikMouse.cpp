@@ -193,6 +193,12 @@ void VirtualTovikMouse::setBatteryRaw(std::uint32_t raw) { Lock l(m_mutex); m_ba
 int VirtualTovikMouse::lastCommandAB() const { Lock l(m_mutex); return m_lastAB; }
 bool VirtualTovikMouse::inBootLoader() const { Lock l(m_mutex); return m_bootLoader; }
 void VirtualTovikMouse::leaveBootLoader() { Lock l(m_mutex); m_bootLoader = false; m_leaveOnFetch = false; }
+void VirtualTovikMouse::setOnRestartIntoBootLoader(std::function<void()> onRestart)
+{
+    Lock l(m_mutex);
+    m_onRestart = std::move(onRestart);
+}
+
 void VirtualTovikMouse::setAnswerTimes(int answerMs, int writeMs)
 {
     Lock l(m_mutex);
@@ -210,6 +216,12 @@ QVector<QByteArray> VirtualTovikMouse::relayedRequests() const
 
 void VirtualTovikMouse::onFrame(const QByteArray &frame)
 {
+    // The updater's own frame BA A8 (no marker, no answer awaited): restart into the boot loader now.
+    if (!m_bootLoader && std::uint8_t(frame[1]) == EnterBootLoader) {
+        m_bootLoader = true;
+        restartIntoBootLoader();
+        return;
+    }
     // On its cable the mouse takes only frames marked for the cable; its boot loader takes none.
     if (m_bootLoader || std::uint8_t(frame[1]) != WiredMarker) {
         failCommand();
@@ -225,8 +237,15 @@ void VirtualTovikMouse::onAnswerFetched()
     // The boot loader entry is confirmed first; then the mouse leaves its cable to restart.
     if (m_leaveOnFetch) {
         m_leaveOnFetch = false;
-        setPlugged(false);
+        restartIntoBootLoader();
     }
+}
+
+void VirtualTovikMouse::restartIntoBootLoader()
+{
+    setPlugged(false);
+    if (m_onRestart)
+        m_onRestart();
 }
 
 QByteArray VirtualTovikMouse::answerOverRadio(const QByteArray &request, int &delayMs)

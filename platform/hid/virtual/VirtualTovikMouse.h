@@ -2,6 +2,7 @@
 
 #include "platform/hid/virtual/VirtualTovikDevice.h"
 
+#include <functional>
 #include <map>
 
 // The Tovik-family mouse (types 9, 10, 14, 15, 16, 17) as its firmware behaves: it keeps its
@@ -55,6 +56,9 @@ public:
     int lastCommandAB() const; // -1 before the first
     bool inBootLoader() const;
     void leaveBootLoader();
+    // Called (with the mouse's lock held) when the mouse has left its cable to restart into
+    // its boot loader; the paired VirtualTovikBootLoader appears then.
+    void setOnRestartIntoBootLoader(std::function<void()> onRestart);
     void setAnswerTimes(int answerMs, int writeMs);
 
     // ---- The radio side, for the receiver ----
@@ -68,6 +72,7 @@ public:
 protected:
     void onFrame(const QByteArray &frame) override;
     void onAnswerFetched() override;
+    void restartIntoBootLoader();
 
 private:
     // One command: the answer (status first) and the time it takes.
@@ -92,4 +97,5 @@ private:
     int m_answerMs = DefaultAnswerMs;
     int m_writeMs = DefaultWriteMs;
     QVector<QByteArray> m_relayed;
+    std::function<void()> m_onRestart;
 };

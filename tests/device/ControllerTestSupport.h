@@ -1,0 +1,134 @@
+#pragma once
+
+// A device controller on a virtual bench with its own application folder: the signals it
+// emits in order, and the usage events it sends.
+
+#include "common/AppDirFixture.h"
+#include "common/VirtualBench.h"
+#include "device/controller/DCDataHandle.h"
+#include "profile/JsonHandle.h"
+#include "profile/MouseType.h"
+#include "profile/ProfileBuilders.h"
+#include "profile/UsageEventSink.h"
+#include "profile/stores/MouseConfigControl.h"
+
+#include <QMetaMethod>
+#include <QMutex>
+#include <QPair>
+#include <QStringList>
+
+// Records every usage event, from any thread.
+class RecordingEventSink : public UsageEventSink
+{
+public:
+    RecordingEventSink() : m_previous(UsageEventSink::install(this)) {}
+    ~RecordingEventSink() override { UsageEventSink::install(m_previous); }
+
+    void sendOperationEvent(const QString &action, const QString &label, const QString &) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events.append({action, label});
+    }
+    QList<QPair<QString, QString>> events() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_events;
+    }
+    // The labels of the events with this action, in order.
+    QStringList labels(const QString &action) const
+    {
+        QStringList list;
+        for (const auto &event : events())
+            if (event.first == action)
+                list << event.second;
+        return list;
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events.clear();
+    }
+
+private:
+    UsageEventSink *m_previous;
+    mutable QMutex m_mutex;
+    QList<QPair<QString, QString>> m_events;
+};
+
+// The names of the signals a controller emits, in order; a warning with its number
+// ("warning 32"). Thread-safe: the controller may emit from its own thread. A test that uses
+// it includes "moc_ControllerTestSupport.cpp" at its end.
+class SignalOrder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SignalOrder(DCDataHandle *controller)
+    {
+        const QMetaObject *meta = controller->metaObject();
+        const int record = metaObject()->indexOfSlot("record()");
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal || method.name() == "sig_ShowWarningDialog")
+                continue;
+            QMetaObject::connect(controller, i, this, record, Qt::DirectConnection);
+        }
+        connect(controller, &DCDataHandle::sig_ShowWarningDialog, this,
+                [this](int number) { append(QStringLiteral("warning %1").arg(number)); }, Qt::DirectConnection);
+    }
+    QStringList names() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_names;
+    }
+    // The names without the given ones (e.g. the progress signals of a firmware update).
+    QStringList namesWithout(const QStringList &skip) const
+    {
+        QStringList list;
+        for (const QString &name : names())
+            if (!skip.contains(name))
+                list << name;
+        return list;
+    }
+    QStringList warnings() const { return names().filter(QStringLiteral("warning ")); }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_names.clear();
+    }
+
+public slots:
+    void record()
+    {
+        const QMetaMethod signal = sender()->metaObject()->method(senderSignalIndex());
+        append(QString::fromLatin1(signal.name()));
+    }
+
+private:
+    void append(const QString &name)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_names.append(name);
+    }
+
+    mutable QMutex m_mutex;
+    QStringList m_names;
+};
+
+// The factory configuration of a model ("OriginalFile/Config0.json"), from which the default
+// configuration is made: a plausible record of the model's defaults.
+inline bool writeFactoryConfig(int type)
+{
+    MouseCommonStruct record;
+    record.mouseType = std::uint8_t(type);
+    record.reportRate = 3;
+    record.dpi.gear = 1;
+    record.dpi.number = std::uint8_t(getMaxDPIGearByMouseType(type));
+    for (int level = 0; level < record.dpi.number && level < 7; ++level)
+        record.dpi.value[level] = std::int16_t(getDefaultDPIValueByMouseType(type, level));
+    record.logoLight = getDefaultLightParameter(type);
+    record.wheelLight = getDefaultLightParameter(type);
+    for (int button = 1; button <= MouseButtonParameterStruct::ButtonCount; ++button)
+        record.buttons.entry[button - 1] = makeDefaultMouseKeyParameter(button, type);
+    return JsonHandle::setMouseCommonStruct(record, type, 0);
+}

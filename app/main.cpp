@@ -1,7 +1,5 @@
-#include "DeveloperWindow.h"
-
-#include "app/AppResources.h"
 #include "app/ApplicationSeams.h"
+#include "app/MainWindow.h"
 #include "app/MessageLog.h"
 #include "app/QtSingleApplication.h"
 #include "app/StartUp.h"
@@ -10,7 +8,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QStringList>
-#include <QTimer>
 #include <QTranslator>
 
 #include <memory>
@@ -49,8 +46,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.001000.0731"));
     installApplicationSeams();
 
-    initAppResources();
-    auto window = std::make_unique<DeveloperWindow>();
+    auto window = std::make_unique<MainWindow>();
     auto styleFile = std::make_unique<QFile>(QStringLiteral(":/qss/qss/myStyle.qss"));
     if (styleFile->open(QIODevice::ReadOnly)) {
         qDebug().noquote() << QStringLiteral("open");
@@ -59,9 +55,9 @@ int main(int argc, char *argv[])
     }
     window->show();
     app->setActivationWindow(window.get());
-    QObject::connect(app.get(), &QtSingleApplication::messageReceived, app.get(), &QtSingleApplication::activateWindow);
+    QObject::connect(app.get(), &QtSingleApplication::messageReceived, window.get(), &MainWindow::slotMessageReceived);
     centreOnScreen(window.get());
-    QTimer::singleShot(0, window.get(), &DeveloperWindow::refresh);
+    qDebug().noquote() << QStringLiteral("window shown");
 
     const int exitCode = app->exec();
     styleFile.reset();

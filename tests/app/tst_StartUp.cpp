@@ -16,8 +16,8 @@
 
 namespace {
 
-// The last line main writes before the window shows.
-const QString kStarted = QStringLiteral("open");
+// What main writes once the window shows.
+const QString kStarted = QStringLiteral("window shown");
 
 QStringList logLines(const QString &path)
 {
@@ -90,6 +90,10 @@ private slots:
         QVERIFY(!second.logText().contains(": " + kStarted + "\n"));
         QVERIFY(second.logText().contains(QStringLiteral("检测进程是否在运行")));
         QCOMPARE(first.process().state(), QProcess::Running);
+        // The first one came to the front with the already-running warning.
+        QVERIFY(first.waitForLogLine(": CorvoDriver\n"));
+        const QString log = first.logText();
+        QVERIFY2(log.indexOf("WarningDialog", log.indexOf(": CorvoDriver\n")) > 0, qPrintable(log));
     }
 
     void leftoverSocketOfCrashedRunDoesNotBlockStart()

@@ -85,6 +85,9 @@ MainWindow::MainWindow(QWidget *parent)
 
     setWindowIcon(QIcon(QString::fromLatin1(kTrayIconPicture)));
     setWindowFlags(kWindowFlags);
+    // The background picture has rounded corners; without this the frameless window would
+    // show grey squares behind them.
+    setAttribute(Qt::WA_TranslucentBackground);
 
     connectPageSignals();
     initLastVersion();

@@ -1,5 +1,6 @@
 #include "device/common/ModelManagerFactory.h"
 
+#include "device/tovik/UsbDriverMangerFalcon.h"
 #include "platform/hid/MouseModelTable.h"
 #include "profile/DebugLog.h"
 
@@ -33,11 +34,14 @@ std::unique_ptr<USBDriverManger> createModelManager(MouseType type)
 {
     // Each family's manager plugs in here as it is built; until then the type has no manager.
     switch (modelManagerFamily(type)) {
+    case ModelFamily::Falcon:
+        return std::make_unique<UsbDriverMangerFalcon>();
+    case ModelFamily::Ibis:
+        return std::make_unique<UsbDriverMangerIbis>();
+    case ModelFamily::Merlin:
+        return std::make_unique<UsbDriverMangerMerlin>();
     case ModelFamily::Corvo:
     case ModelFamily::Varen:
-    case ModelFamily::Falcon:
-    case ModelFamily::Ibis:
-    case ModelFamily::Merlin:
         debugLog(QStringLiteral("createModelManager: no manager yet for type %1").arg(int(type)));
         return nullptr;
     case ModelFamily::None:

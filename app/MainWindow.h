@@ -146,7 +146,7 @@ private:
     void showConfigListOfType(int mouseType);
     void selectConfigListRow(const QString &configName);
     void runFirmwareUpdateDialog(bool isChangeable, bool isLocalUpdateState, int mouseType, bool isUpdateNow);
-    void runKeySettingDialog(KeyEnumList key, MouseKeyStringState state, const QString &text);
+    void connectKeySettingDialogToDeviceController(QObject *dialog);
     void runUserDialog();
     void forwardMouseReleaseToCPIPage(QEvent *event);
 

@@ -5,6 +5,7 @@
 #include "ui_MainWindow.h"
 
 #include "app/shell/WarningDialog.h"
+#include "macro/KeySettingDialog.h"
 #include "profile/DebugLog.h"
 #include "profile/WarningType.h"
 
@@ -65,7 +66,15 @@ void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUp
 
 void MainWindow::slot_showKeySettingDialog(KeyEnumList key, MouseKeyStringState state, QString text)
 {
-    runKeySettingDialog(key, state, text);
+    KeySettingDialog dialog(this, key);
+    dialog.show();
+    dialog.move(0, 0);
+    if (state != KeyStringState_Default)
+        dialog.setCurrentKeyState(state, text);
+    connect(this, &MainWindow::sig_CloseDialog, &dialog, [&dialog] { dialog.close(); });
+    connectKeySettingDialogToDeviceController(&dialog);
+    connect(&dialog, &KeySettingDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
+    dialog.exec();
 }
 
 void MainWindow::showUserDialog()

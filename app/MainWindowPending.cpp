@@ -8,6 +8,7 @@
 
 #include "ui_MainWindow.h"
 
+
 #include <QDebug>
 
 // Device controller.
@@ -55,11 +56,9 @@ void MainWindow::forwardMouseReleaseToCPIPage(QEvent *event)
     Q_UNUSED(event)
 }
 
-void MainWindow::runKeySettingDialog(KeyEnumList key, MouseKeyStringState state, const QString &text)
+void MainWindow::connectKeySettingDialogToDeviceController(QObject *dialog)
 {
-    Q_UNUSED(key)
-    Q_UNUSED(state)
-    Q_UNUSED(text)
+    Q_UNUSED(dialog)
 }
 
 // Sharing center.

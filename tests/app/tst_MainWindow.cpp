@@ -14,6 +14,7 @@
 #include "common/ProcessTestSupport.h"
 #include "common/ServiceFixture.h"
 #include "device/presence/CheckDevice.h"
+#include "macro/KeySettingDialog.h"
 #include "pages/navigation/NavigationBar.h"
 #include "pages/navigation/NavigationButton.h"
 #include "platform/hid/Hid.h"
@@ -416,6 +417,22 @@ private slots:
         QTest::mouseClick(child<QPushButton>(*window, "pushButton_stopCode"), Qt::LeftButton);
         QCOMPARE(stop.count(), 1);
         QCOMPARE(window->currentPage(), int(NavigationSupport));
+    }
+
+    void keySettingDialogShowsStateAndClosesWhenDeviceIsLost()
+    {
+        auto window = makeWindow();
+        QSignalSpy dismiss(window.get(), &MainWindow::sig_DissMissAllThings);
+        QTimer::singleShot(0, window.get(), [&] {
+            auto *dialog = window->findChild<KeySettingDialog *>();
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(dialog->pos(), QPoint(0, 0));
+            // The mouse goes away while the dialog is open.
+            window->slot_WarningDeviceNotInsert(false, 0, 0);
+        });
+        window->slot_showKeySettingDialog(RightKey, KeyStringState_Key, QStringLiteral("Ctrl+A"));
+        QCOMPARE(dismiss.count(), 1);
+        QVERIFY(!window->findChild<KeySettingDialog *>());
     }
 
     void secondStartRaisesWindowWithWarning()

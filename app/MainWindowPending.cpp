@@ -25,6 +25,9 @@ void MainWindow::connectWarningDialogToPendingPieces(QObject *dialog, int warnin
 
 void MainWindow::fillPagesFromSelectedConfig()
 {
+    // Queued into the device thread: the controller may be in the middle of a step there.
+    if (m_pDCDataHandle)
+        QMetaObject::invokeMethod(m_pDCDataHandle, "setPageData", Qt::QueuedConnection);
 }
 
 bool MainWindow::isUpdatingFirmware() const

@@ -208,8 +208,6 @@ void MainWindow::initDeviceInexistenceWidget()
 
 void MainWindow::connectWindowGroup()
 {
-    connect(ui->mBottomWidget, &BottomWidget::sig_shareWidgetStatusChange, this,
-            &MainWindow::slot_shareWidgetStatusChange);
     MouseConfigControl *configs = MouseConfigControl::instance();
     connect(configs, &MouseConfigControl::sig_selectConfigByModel, this, &MainWindow::slot_changeConfigById,
             Qt::DirectConnection);

@@ -127,11 +127,16 @@ private:
     void connectWindowGroup();
     void connectNavigationAndTopBar();
 
+    // The sharing center's page and panels.
+    void connectSharingCenter();
+    void showSharingCenterPage(ItemType type);
+    void showConfigListOfType(int mouseType);
+    void selectConfigListRow(const QString &configName);
+
     // Pieces of the window that come with the pages and dialogs still being built elsewhere.
     // Each is the one place where its piece is plugged in.
     void connectDeviceController();
     void connectMainSettingPage();
-    void connectSharingCenter();
     void connectSupportPage();
     void connectPersonalCentre();
     void connectWarningDialogToPendingPieces(QObject *dialog, int warningType);
@@ -142,9 +147,6 @@ private:
     void showLoginOnPersonalCentre(const QString &name);
     void clearPersonalCentrePasswords();
     void enableSoftwareCheckButton();
-    void showSharingCenterPage(ItemType type);
-    void showConfigListOfType(int mouseType);
-    void selectConfigListRow(const QString &configName);
     void runFirmwareUpdateDialog(bool isChangeable, bool isLocalUpdateState, int mouseType, bool isUpdateNow);
     void connectKeySettingDialogToDeviceController(QObject *dialog);
     void runUserDialog();
@@ -157,7 +159,6 @@ private:
     void sendPageNavigationEvent(int page);
     bool checkIsVarenMouseEnter(uint pid);
     void minimizeWindow();
-    void showWindowNormal();
     // Every exit: refuses during a firmware update, stops the workers, then ends with 0.
     void exitApplication();
     // Stops the presence timer and the worker threads, each given a bounded time to finish

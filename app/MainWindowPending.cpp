@@ -1,6 +1,6 @@
 // Where the pieces that are built on their own branches plug into the window: the device
-// controller, the main settings page, the sharing center, the support page with the firmware
-// update dialog, the personal centre with the account dialog, and the key-setting dialog.
+// controller, the main settings page, the support page with the firmware update dialog and
+// the personal centre with the account dialog.
 // Each piece has its functions here and nowhere else; until a piece is in the tree its
 // functions keep the window working without it (its page is an empty page of the same name).
 
@@ -62,34 +62,6 @@ void MainWindow::forwardMouseReleaseToCPIPage(QEvent *event)
 void MainWindow::connectKeySettingDialogToDeviceController(QObject *dialog)
 {
     Q_UNUSED(dialog)
-}
-
-// Sharing center.
-
-void MainWindow::connectSharingCenter()
-{
-    ui->mSmartConfigView->hide();
-    ui->mTraditionConfigView->hide();
-}
-
-void MainWindow::showSharingCenterPage(ItemType type)
-{
-    Q_UNUSED(type)
-}
-
-void MainWindow::showConfigListOfType(int mouseType)
-{
-    Q_UNUSED(mouseType)
-}
-
-void MainWindow::selectConfigListRow(const QString &configName)
-{
-    Q_UNUSED(configName)
-}
-
-void MainWindow::slot_shareWidgetStatusChange(bool status)
-{
-    Q_UNUSED(status)
 }
 
 // Support page and firmware update dialog.

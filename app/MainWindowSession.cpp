@@ -253,13 +253,6 @@ void MainWindow::minimizeWindow()
     showMinimized();
 }
 
-void MainWindow::showWindowNormal()
-{
-    showNormal();
-    raise();
-    activateWindow();
-}
-
 void MainWindow::slot_MinimumButton_clicked()
 {
     sendNavigationEvent(QStringLiteral("最小化"), QStringLiteral("Normal"));

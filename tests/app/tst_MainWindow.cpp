@@ -15,6 +15,7 @@
 #include "common/ServiceFixture.h"
 #include "device/presence/CheckDevice.h"
 #include "macro/KeySettingDialog.h"
+#include "pages/bottom/BottomWidget.h"
 #include "pages/navigation/NavigationBar.h"
 #include "pages/navigation/NavigationButton.h"
 #include "platform/hid/Hid.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -292,7 +294,12 @@ private slots:
             emit window->sig_CheckLastSoftwareVersion(QStringLiteral("v"));
         // The last of the five trace lines of the answer.
         QTRY_VERIFY_WITH_TIMEOUT(!log.matching("Software slot_LastVersionRet 1.0.001000.0731").isEmpty(), 30000);
-        QCOMPARE(m_fx->server().lastRequest().body, QByteArray("{\"versionType\":\"v-software\"}"));
+        QByteArray asked;
+        for (const TestHttpServer::Request &request : m_fx->server().requests()) {
+            if (request.path == "/v1/driver/version")
+                asked = request.body;
+        }
+        QCOMPARE(asked, QByteArray("{\"versionType\":\"v-software\"}"));
         QCOMPARE(watcher.seen(), warning < 0 ? QList<int>() : QList<int>{warning});
         QCOMPARE(window->downloadUrl(), downloadUrl);
     }
@@ -417,6 +424,37 @@ private slots:
         QTest::mouseClick(child<QPushButton>(*window, "pushButton_stopCode"), Qt::LeftButton);
         QCOMPARE(stop.count(), 1);
         QCOMPARE(window->currentPage(), int(NavigationSupport));
+    }
+
+    void sharingCenterAsksForItsListsAtOnce()
+    {
+        auto window = makeWindow();
+        const auto askedForLists = [this] {
+            const QVector<TestHttpServer::Request> requests = m_fx->server().requests();
+            return std::any_of(requests.cbegin(), requests.cend(), [](const TestHttpServer::Request &r) {
+                return r.path.startsWith("/v1/config/share");
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askedForLists(), 30000);
+    }
+
+    void configurationListSlidesInAndOutWithBottomBar()
+    {
+        auto window = makeWindow();
+        window->slot_NavigationButtonBePressed(NavigationLight);
+        auto *panel = child<QWidget>(*window, "mTraditionConfigView");
+        child<BottomWidget>(*window, "mBottomWidget")->setShareStatus(true);
+        QVERIFY(panel->isVisible());
+        // Any page switch turns the toggle off and the panel slides out.
+        window->slot_NavigationButtonBePressed(NavigationMacro);
+        QTRY_VERIFY(!panel->isVisible());
+    }
+
+    void macroPageOpensSharingCenterOnMacros()
+    {
+        auto window = makeWindow();
+        QTest::mouseClick(child<QPushButton>(*window, "pushButton_HotRecommend"), Qt::LeftButton);
+        QCOMPARE(window->currentPage(), int(NavigationShareCenter));
     }
 
     void keySettingDialogShowsStateAndClosesWhenDeviceIsLost()

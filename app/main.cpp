@@ -1,19 +1,68 @@
-#include "DeveloperWindow.h"
-
 #include "app/ApplicationSeams.h"
-#include "profile/MouseCommonStruct.h"
+#include "app/MainWindow.h"
+#include "app/MessageLog.h"
+#include "app/QtSingleApplication.h"
+#include "app/StartUp.h"
+#include "profile/PathHelpers.h"
 
-#include <QApplication>
-#include <QTimer>
+#include <QDebug>
+#include <QFile>
+#include <QStringList>
+#include <QTranslator>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    registerProfileMetaTypes();
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    installLogHandlerIfAsked(arguments);
+
+    // The locale codec stays UTF-8: file names of configurations and macros must land on disk
+    // as UTF-8, and byte lengths in GB2312 are counted where they matter.
+    auto app = std::make_unique<QtSingleApplication>(QStringLiteral("CorvoDriver"), argc, argv);
+
+    auto translator = std::make_unique<QTranslator>();
+    const QString qmPath = getSystemLanguageQmPath();
+    qDebug().noquote() << QStringLiteral("主函数 的 加载的语言路径") << qmPath;
+    translator->load(qmPath);
+    app->installTranslator(translator.get());
+
+    qDebug().noquote() << QStringLiteral("检测进程是否在运行");
+    if (app->isRunning()) {
+        app->sendMessage(QStringLiteral("CorvoDriver"), 5000);
+        translator.reset();
+        app.reset();
+        return -1;
+    }
+
+    checkLocalFilesAtStartup();
+    registerMetaTypes();
+    loadApplicationFonts();
+    QCoreApplication::setApplicationName(QStringLiteral("LyraDriver"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.001000.0731"));
     installApplicationSeams();
 
-    DeveloperWindow window;
-    window.show();
-    QTimer::singleShot(0, &window, &DeveloperWindow::refresh);
-    return app.exec();
+    auto window = std::make_unique<MainWindow>();
+    auto styleFile = std::make_unique<QFile>(QStringLiteral(":/qss/qss/myStyle.qss"));
+    if (styleFile->open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << QStringLiteral("open");
+        window->setStyleSheet(QString::fromUtf8(styleFile->readAll()));
+        styleFile->close();
+    }
+    window->show();
+    app->setActivationWindow(window.get());
+    QObject::connect(app.get(), &QtSingleApplication::messageReceived, window.get(), &MainWindow::slotMessageReceived);
+    centreOnScreen(window.get());
+    qDebug().noquote() << QStringLiteral("window shown");
+
+    const int exitCode = app->exec();
+    styleFile.reset();
+    window.reset();
+    translator.reset();
+    app.reset();
+    return exitCode;
 }

@@ -4,6 +4,7 @@
 #include "platform/ServiceUrl.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -51,6 +52,11 @@ QString defaultSupportSite()
     return QStringLiteral("www.corvodriver.example");
 }
 
+QString defaultAnalyticsTrackingId()
+{
+    return QStringLiteral("UA-505858202-8");
+}
+
 QString filePath()
 {
     return AppDir::path() + QStringLiteral("/system/service.ini");
@@ -86,6 +92,19 @@ QString supportSiteUrl()
         return asWebAddress(defaultSupportSite());
     }
     return url;
+}
+
+QString analyticsTrackingId()
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z]{2}-\\d{9}-\\d$"));
+    const QString value = readValue("analyticsTrackingId");
+    if (value.isEmpty())
+        return defaultAnalyticsTrackingId();
+    if (!form.match(value).hasMatch()) {
+        qWarning() << "ServiceSettings: analyticsTrackingId is not a property id, using the default";
+        return defaultAnalyticsTrackingId();
+    }
+    return value;
 }
 
 } // namespace ServiceSettings

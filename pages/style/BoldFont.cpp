@@ -6,3 +6,10 @@ QFont getBoldFont()
     font.setWeight(75);
     return font;
 }
+
+QFont getUnderlineFont()
+{
+    QFont font(QStringLiteral("Source Han Sans CN"));
+    font.setUnderline(true);
+    return font;
+}

@@ -47,6 +47,32 @@ private slots:
         QCOMPARE(ServiceSettings::analyticsCollectUrl(), QString("http://127.0.0.1:9/collect"));
     }
 
+    void analyticsTrackingId_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absent") << "" << "UA-505858202-8";
+        QTest::newRow("own id") << "UA-123456789-3" << "UA-123456789-3";
+        QTest::newRow("eight digits") << "UA-12345678-3" << "UA-505858202-8";
+        QTest::newRow("two final digits") << "UA-123456789-33" << "UA-505858202-8";
+        QTest::newRow("not an id") << "x" << "UA-505858202-8";
+    }
+
+    void analyticsTrackingId()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        AppDirFixture fx;
+        if (!stored.isEmpty()) {
+            QDir().mkpath(fx.filePath("system"));
+            QSettings ini(fx.filePath("system/service.ini"), QSettings::IniFormat);
+            ini.setValue("Service/analyticsTrackingId", stored);
+        }
+        if (!stored.isEmpty() && expected != stored)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ServiceSettings: analyticsTrackingId.*"));
+        QCOMPARE(ServiceSettings::analyticsTrackingId(), expected);
+    }
+
     void safeFileNames_data()
     {
         QTest::addColumn<QString>("url");

@@ -1,0 +1,83 @@
+// The modal dialogs the window opens: warnings and warnings with a service message.
+
+#include "app/MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "app/shell/WarningDialog.h"
+#include "macro/KeySettingDialog.h"
+#include "profile/DebugLog.h"
+#include "profile/WarningType.h"
+
+#include <QDebug>
+
+void MainWindow::slot_showWarningDialog(int warningType)
+{
+    debugLogFunctionState(QStringLiteral("slot_showWarningDialog"), 0);
+    // A communication warning already up gives way to the new one.
+    if (warningType == Warning_MouseCommunicationFailed)
+        emit sig_RemoveReloadWidget();
+
+    WarningDialog dialog(this);
+    dialog.show();
+    dialog.move(0, 0);
+    dialog.setMousePid(m_currentPid);
+    dialog.setDownloadUrl(m_downloadUrl);
+
+    connect(&dialog, &WarningDialog::sig_QuitUser, this, &MainWindow::slot_quitUser);
+    connect(&dialog, &WarningDialog::sig_ResetMouseToOriginal, this, &MainWindow::slot_ResetMouseToOriginal);
+    if (warningType == Warning_MouseCommunicationFailed)
+        connect(this, &MainWindow::sig_RemoveReloadWidget, &dialog, &QDialog::close);
+    connect(&dialog, &WarningDialog::sig_UpdateFirmwareNow, this, &MainWindow::sig_UpdateFirmwareNow);
+    connect(&dialog, &WarningDialog::sig_UpdateFirmwareNow_Varen, this, &MainWindow::sig_UpdateFirmwareNow_Varen);
+    connect(&dialog, &WarningDialog::sig_ConfigRevcover, this, &MainWindow::slot_selectConfigFromIni);
+    connect(&dialog, &WarningDialog::sig_GoToMatchCodePage, this, &MainWindow::slot_GoToMatchCodePage);
+    connect(&dialog, &WarningDialog::sig_GoToSupportWidget, this, &MainWindow::slot_GoToSupportWidget);
+    connect(&dialog, &WarningDialog::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
+    connect(&dialog, &WarningDialog::sig_UpdateButtonEnable, this, &MainWindow::sig_UpdateButtonEnable);
+    connect(&dialog, &WarningDialog::sig_exitSoftware, this, &MainWindow::on_exitAppAction);
+    connect(&dialog, &WarningDialog::sig_RestartSoftware, this, &MainWindow::slot_startWattingProcess);
+    connect(&dialog, &WarningDialog::sig_OpenLoginDialog, this, &MainWindow::slot_LoginButton_clicked);
+    connectWarningDialogToPendingPieces(&dialog, warningType);
+
+    if (warningType == Warning_FirmwareDownloading || warningType == Warning_FirmwareUpdating
+        || warningType == Warning_UpdaterRunning)
+        dialog.showProgressLayout(warningType);
+    else
+        dialog.setWarningType(warningType);
+    dialog.exec();
+}
+
+void MainWindow::slot_slot_showWarningDialogWithSpecifyMessage(int warningType, QString warningMessage)
+{
+    WarningDialog dialog(this);
+    dialog.show();
+    dialog.move(0, 0);
+    dialog.setWarningMessage(warningType, warningMessage);
+    dialog.exec();
+}
+
+void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUpdateState, int mouseType,
+                                               bool isUpdateNow)
+{
+    qDebug() << "slot_ShowUpdateFirmwareWidget";
+    runFirmwareUpdateDialog(isChangeable, isLocalUpdateState, mouseType, isUpdateNow);
+}
+
+void MainWindow::slot_showKeySettingDialog(KeyEnumList key, MouseKeyStringState state, QString text)
+{
+    KeySettingDialog dialog(this, key);
+    dialog.show();
+    dialog.move(0, 0);
+    if (state != KeyStringState_Default)
+        dialog.setCurrentKeyState(state, text);
+    connect(this, &MainWindow::sig_CloseDialog, &dialog, [&dialog] { dialog.close(); });
+    connectKeySettingDialogToDeviceController(&dialog);
+    connect(&dialog, &KeySettingDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
+    dialog.exec();
+}
+
+void MainWindow::showUserDialog()
+{
+    runUserDialog();
+}

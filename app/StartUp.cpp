@@ -1,0 +1,122 @@
+#include "app/StartUp.h"
+
+#include "pages/PagesMetaTypes.h"
+#include "platform/AppDir.h"
+#include "platform/WinTypes.h"
+#include "profile/MouseCommonStruct.h"
+#include "profile/PathHelpers.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QFontDatabase>
+#include <QList>
+#include <QMap>
+#include <QMetaEnum>
+#include <QWidget>
+
+namespace {
+
+struct LanguageName {
+    QLocale::Language language;
+    const char *name;
+};
+
+// Translations the program ships; any other language keeps the Chinese source texts.
+constexpr LanguageName kLanguageNames[] = {
+    {QLocale::English, "English"},
+    {QLocale::Korean, "Korean"},
+    {QLocale::German, "German"},
+    {QLocale::French, "French"},
+    {QLocale::Italian, "Italian"},
+    {QLocale::Spanish, "Spanish"},
+    {QLocale::Dutch, "Dutch"},
+    {QLocale::Portuguese, "Portuguese"},
+    {QLocale::Russian, "Russian"},
+    {QLocale::Ukrainian, "Ukrainian"},
+};
+
+bool isTraditionalChinese(const QLocale &locale)
+{
+    if (locale.language() != QLocale::Chinese)
+        return false;
+    if (locale.script() == QLocale::TraditionalChineseScript)
+        return true;
+    if (locale.script() == QLocale::SimplifiedChineseScript)
+        return false;
+    const QLocale::Country country = locale.country();
+    return country == QLocale::Taiwan || country == QLocale::HongKong || country == QLocale::Macau;
+}
+
+} // namespace
+
+QString languageNameFor(const QLocale &locale)
+{
+    if (isTraditionalChinese(locale))
+        return QStringLiteral("TraditionalChinese");
+    for (const LanguageName &entry : kLanguageNames) {
+        if (entry.language == locale.language())
+            return QLatin1String(entry.name);
+    }
+    return QString();
+}
+
+QString getSystemLanguageQmPath()
+{
+    const QLocale locale;
+    const QMetaEnum languages = QMetaEnum::fromType<QLocale::Language>();
+    qDebug().noquote() << QStringLiteral("fdsfsfsa") << languages.valueToKey(locale.language());
+    const QString name = languageNameFor(locale);
+    return name.isEmpty() ? QString() : getLanguageQmFilePath(name);
+}
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<QMap<int, QList<int>>>("QMap<int,QList<int> >");
+    qRegisterMetaType<COLORREF>("COLORREF");
+    qRegisterMetaType<LightColorParam>("LightColorParam");
+    qRegisterMetaType<USHORT>("USHORT");
+    qRegisterMetaType<DWORD>("DWORD");
+    qRegisterMetaType<QList<DWORD>>("QList<DWORD>");
+    qRegisterMetaType<QList<BOOL>>("QList<BOOL>");
+    qRegisterMetaType<QList<MouseKeyStateAndString>>("QList<MouseKeyStateAndString>");
+    qRegisterMetaType<MouseButtonParameterStruct>("MouseButtonParameterStruct");
+    // The records of the profile layer and the pages' own types (page numbers) travel too.
+    registerProfileMetaTypes();
+    registerPagesMetaTypes();
+}
+
+QFont loadFontFile(const QString &path)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id == -1) {
+        qDebug().noquote() << QStringLiteral("error : addApplicationFont") << path;
+        return QFont();
+    }
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("error : QFontDatabase::applicationFontFamilies") << path;
+        return QFont();
+    }
+    QFont font(families.first());
+    font.setWeight(50);
+    qDebug().noquote() << QStringLiteral("Add Font : ") + font.toString();
+    return font;
+}
+
+void loadApplicationFonts()
+{
+    const QDir folder(AppDir::path() + QStringLiteral("/Font"));
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QString &name : names)
+        loadFontFile(folder.path() + QLatin1Char('/') + name);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QDesktopWidget *desktop = QApplication::desktop();
+    const QRect screen = desktop->screenGeometry(desktop->screenNumber(window));
+    window->move((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2);
+}

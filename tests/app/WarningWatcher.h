@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/shell/WarningDialog.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Watches a window for the warning dialogs it runs modally, notes each one's number, and
+// answers it the way a user would (closes it, or clicks one of its buttons), so that a test
+// can go on past the dialog's own event loop.
+class WarningWatcher : public QObject
+{
+public:
+    using Answer = std::function<void(WarningDialog *)>;
+
+    static void close(WarningDialog *dialog) { dialog->close(); }
+    static Answer click(const char *buttonName)
+    {
+        return [buttonName](WarningDialog *dialog) {
+            if (auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(buttonName)))
+                button->click();
+            else
+                dialog->close();
+        };
+    }
+
+    explicit WarningWatcher(QWidget *window, Answer answer = &WarningWatcher::close)
+        : m_window(window), m_answer(std::move(answer))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &WarningWatcher::look);
+        m_timer.start(20);
+    }
+
+    // Numbers of the dialogs seen so far, in order.
+    QList<int> seen() const { return m_seen; }
+    void setAnswer(Answer answer) { m_answer = std::move(answer); }
+
+private:
+    void look()
+    {
+        if (!m_window)
+            return;
+        for (WarningDialog *dialog : m_window->findChildren<WarningDialog *>()) {
+            if (!dialog->isVisible() || isHandled(dialog))
+                continue;
+            m_handled << dialog;
+            m_seen << dialog->warningType();
+            m_answer(dialog);
+        }
+    }
+    bool isHandled(WarningDialog *dialog) const
+    {
+        // A dialog destroyed leaves a null entry, so a new one at the same address is new.
+        for (const QPointer<WarningDialog> &handled : m_handled) {
+            if (handled.data() == dialog)
+                return true;
+        }
+        return false;
+    }
+
+    QPointer<QWidget> m_window;
+    Answer m_answer;
+    QTimer m_timer;
+    QList<QPointer<WarningDialog>> m_handled;
+    QList<int> m_seen;
+};

@@ -1,0 +1,530 @@
+// The main window as the program builds it: its state on a fresh start, device arrival
+// through the presence check, the version checks against a local service, login and logout,
+// page switches, the tray and the exits.
+
+#include "WarningWatcher.h"
+
+#include "app/ApplicationSeams.h"
+#include "app/MainWindow.h"
+#include "app/StartUp.h"
+#include "app/shell/DeviceInexistenceWidget.h"
+#include "app/shell/LoadMessageDialog.h"
+#include "app/shell/TopWidget.h"
+#include "common/LogCapture.h"
+#include "common/ProcessTestSupport.h"
+#include "common/ServiceFixture.h"
+#include "device/presence/CheckDevice.h"
+#include "macro/KeySettingDialog.h"
+#include "pages/bottom/BottomWidget.h"
+#include "pages/navigation/NavigationBar.h"
+#include "pages/navigation/NavigationButton.h"
+#include "platform/hid/Hid.h"
+#include "platform/hid/VendorIds.h"
+#include "platform/hid/virtual/VirtualHidBackend.h"
+#include "profile/NoLongerRemind.h"
+#include "profile/OperateToken.h"
+#include "profile/SystemIniPath.h"
+#include "profile/WarningType.h"
+#include "profile/stores/MouseConfigControl.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using Reply = TestHttpServer::Reply;
+
+QByteArray versionReply(const QByteArray &version, int code = 0)
+{
+    return "{\"code\":" + QByteArray::number(code) + ",\"msg\":\"m" + QByteArray::number(code)
+           + "\",\"data\":{\"version\":\"" + version + "\",\"downloadUrl\":\"http://127.0.0.1:9/new\"}}";
+}
+
+void writeSystemIni(const QMap<QString, QString> &values)
+{
+    QDir().mkpath(QFileInfo(systemIniPath()).absolutePath());
+    QSettings ini(systemIniPath(), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        ini.setValue(it.key(), it.value());
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServiceFixture> m_fx;
+    std::unique_ptr<VirtualHidBackend> m_bus;
+    std::unique_ptr<ScopedHidBackend> m_useBus;
+
+    std::unique_ptr<MainWindow> makeWindow()
+    {
+        auto window = std::make_unique<MainWindow>();
+        window->show();
+        return window;
+    }
+    template <class T>
+    static T *child(MainWindow &window, const char *name)
+    {
+        return window.findChild<T *>(QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Only this test's own children may be ended (the leftover restarter).
+        qputenv("CORVO_PROCESS_SCOPE", QByteArray::number(QCoreApplication::applicationPid()));
+        registerMetaTypes();
+        installApplicationSeams();
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.001000.0731"));
+    }
+
+    void init()
+    {
+        m_fx = std::make_unique<ServiceFixture>();
+        QVERIFY(m_fx->isValid());
+        m_bus = std::make_unique<VirtualHidBackend>();
+        m_useBus = std::make_unique<ScopedHidBackend>(m_bus.get());
+    }
+    void cleanup()
+    {
+        m_useBus.reset();
+        m_bus.reset();
+        m_fx.reset();
+    }
+
+    void formHasItsWidgetsWhereTheyBelong_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("stackedWidget") << "stackedWidget" << QRect(26, 113, 1150, 552);
+        QTest::newRow("label") << "label" << QRect(11, 32, 14, 661);
+        QTest::newRow("navigationWidget") << "navigationWidget" << QRect(51, 79, 830, 34);
+        QTest::newRow("label_2") << "label_2" << QRect(11, 32, 15, 661);
+        QTest::newRow("label_3") << "label_3" << QRect(1176, 36, 15, 661);
+        QTest::newRow("Title_Widget") << "Title_Widget" << QRect(0, 0, 1200, 64);
+        QTest::newRow("Top_Widget") << "Top_Widget" << QRect(17, 16, 1168, 48);
+        QTest::newRow("mBottomWidget") << "mBottomWidget" << QRect(17, 665, 1168, 53);
+        QTest::newRow("mSmartConfigView") << "mSmartConfigView" << QRect(796, 138, 342, 519);
+        QTest::newRow("mTraditionConfigView") << "mTraditionConfigView" << QRect(796, 138, 342, 519);
+        QTest::newRow("mTipsWidget") << "mTipsWidget" << QRect(517, 300, 165, 110);
+        QTest::newRow("mIndicatorWidget") << "mIndicatorWidget" << QRect(600, 300, 60, 60);
+    }
+    void formHasItsWidgetsWhereTheyBelong()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto window = makeWindow();
+        QWidget *widget = window->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void freshStartShowsSupportPageUnderDeviceOverlay()
+    {
+        auto window = makeWindow();
+        QCOMPARE(window->size(), QSize(1200, 730));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Corvo鼠标驱动"));
+        QCOMPARE(int(window->windowFlags()), 0xE801);
+        auto *stack = child<QStackedWidget>(*window, "stackedWidget");
+        const QStringList pages{"MainSettingPage", "LightPage", "mMacroView", "mSharePage",
+                                "SupportPage",     "CloudSyncPage", "CodePage"};
+        for (int i = 0; i < pages.size(); ++i)
+            QCOMPARE(stack->widget(i)->objectName(), pages[i]);
+        QCOMPARE(window->currentPage(), int(NavigationSupport));
+        QVERIFY(window->deviceInexistenceWidget()->isVisible());
+        // It turns a few times before it goes, as after any short job.
+        QTRY_VERIFY(!window->loadingOverlay()->isVisible());
+        QVERIFY(child<QWidget>(*window, "navigationWidget")->isVisible());
+        QVERIFY(!child<QWidget>(*window, "mSmartConfigView")->isVisible());
+        QVERIFY(!child<QWidget>(*window, "mTraditionConfigView")->isVisible());
+        QVERIFY(!window->isLoggedIn());
+        QVERIFY(child<QWidget>(*window, "LoginButton")->isVisible());
+        QCOMPARE(window->arrivalCount(), 0);
+        QCOMPARE(window->currentFirmwareVersion(), 0);
+        // The tray icon exists whether or not the platform has a tray.
+        QCOMPARE(window->trayIcon()->toolTip(), QStringLiteral("Corvo鼠标驱动"));
+        QCOMPARE(window->trayIcon()->contextMenu()->actions().size(), 3);
+    }
+
+    void pluggedMouseIsOpenedAndLossShowsOverlay()
+    {
+        auto window = makeWindow();
+        QSignalSpy open(window.get(), &MainWindow::sig_OpenDevice);
+        QSignalSpy dismiss(window.get(), &MainWindow::sig_DissMissAllThings);
+        auto plover = m_bus->plug(QStringLiteral("plover"));
+        QVERIFY(plover);
+        QTRY_COMPARE_WITH_TIMEOUT(open.count(), 1, 30000);
+        QCOMPARE(open[0], QVariantList({0x4117u, uint(VendorIds::SupportedMice)}));
+        QCOMPARE(window->arrivalCount(), 1);
+        QCOMPARE(window->currentProductId(), USHORT(0x4117));
+
+        window->needDeviceDialogHide();
+        QVERIFY(m_bus->unplug(plover));
+        QTRY_COMPARE_WITH_TIMEOUT(dismiss.count(), 1, 30000);
+        QVERIFY(window->deviceInexistenceWidget()->isVisible());
+        QCOMPARE(window->currentPage(), int(NavigationSupport));
+
+        m_bus->plug(plover);
+        QTRY_COMPARE_WITH_TIMEOUT(open.count(), 2, 30000);
+        QCOMPARE(window->arrivalCount(), 2);
+    }
+
+    void arrivalsAreCounted_data()
+    {
+        QTest::addColumn<uint>("pid");
+        QTest::addColumn<int>("earlierArrivals");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<int>("warning");
+        QTest::addColumn<int>("count");
+        QTest::newRow("first") << 0x4117u << 0 << true << -1 << 1;
+        QTest::newRow("fifth") << 0x4117u << 4 << true << -1 << 5;
+        QTest::newRow("sixth asks for a restart") << 0x4117u << 5 << false << int(Warning_RestartDriver) << 6;
+        QTest::newRow("seventh too") << 0x4219u << 6 << false << int(Warning_RestartDriver) << 7;
+        QTest::newRow("boot loader is not counted") << 0x3000u << 0 << false << -1 << 0;
+        QTest::newRow("varen boot device is not counted") << 0x1022u << 0 << false << -1 << 0;
+    }
+    void arrivalsAreCounted()
+    {
+        QFETCH(uint, pid);
+        QFETCH(int, earlierArrivals);
+        QFETCH(bool, opened);
+        QFETCH(int, warning);
+        QFETCH(int, count);
+        auto window = makeWindow();
+        WarningWatcher watcher(window.get());
+        for (int i = 0; i < earlierArrivals; ++i)
+            window->slot_WarningDeviceNotInsert(true, 0x4117, VendorIds::SupportedMice);
+        const int earlierWarnings = watcher.seen().size();
+        QSignalSpy open(window.get(), &MainWindow::sig_OpenDevice);
+        window->slot_WarningDeviceNotInsert(true, pid, VendorIds::SupportedMice);
+        QCOMPARE(open.count(), opened ? 1 : 0);
+        QCOMPARE(window->arrivalCount(), count);
+        QCOMPARE(watcher.seen().mid(earlierWarnings), warning < 0 ? QList<int>() : QList<int>{warning});
+        if (warning == Warning_RestartDriver)
+            QVERIFY(!window->deviceInexistenceWidget()->isVisible());
+    }
+
+    void varenBootDeviceCountsWhileItsUpdaterRuns()
+    {
+        QTemporaryDir bin;
+        Sleeper updater(bin.path(), QStringLiteral("TovikUpdataOnce"));
+        QVERIFY(updater.start());
+        auto window = makeWindow();
+        QSignalSpy open(window.get(), &MainWindow::sig_OpenDevice);
+        window->slot_WarningDeviceNotInsert(true, 0x1022, VendorIds::VarenBootVendor);
+        QCOMPARE(open.count(), 1);
+        QCOMPARE(window->arrivalCount(), 1);
+    }
+
+    void firmwareFloorOfOpenedModel_data()
+    {
+        QTest::addColumn<int>("mouseType");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("plover below") << 2 << 516 << true;
+        QTest::newRow("plover at floor") << 2 << 517 << false;
+        QTest::newRow("lark below") << 5 << 263 << true;
+        QTest::newRow("finch at floor") << 6 << 264 << false;
+        QTest::newRow("osprey not checked") << 8 << 1 << false;
+    }
+    void firmwareFloorOfOpenedModel()
+    {
+        QFETCH(int, mouseType);
+        QFETCH(int, version);
+        QFETCH(bool, warned);
+        auto window = makeWindow();
+        MouseConfigControl::instance()->setMouseType(MouseType(mouseType));
+        WarningWatcher watcher(window.get());
+        window->slot_GetCurrentFirmVersion(version);
+        QCOMPARE(window->currentFirmwareVersion(), version);
+        QCOMPARE(watcher.seen(), warned ? QList<int>{Warning_FirmwareTooOld} : QList<int>());
+        window->needDeviceDialogShow();
+        QCOMPARE(window->currentFirmwareVersion(), 0);
+    }
+
+    void softwareCheckOutcomes_data()
+    {
+        QTest::addColumn<bool>("askedByUser");
+        QTest::addColumn<bool>("noLongerRemind");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("warning");
+        QTest::addColumn<QString>("downloadUrl");
+        const QString url = QStringLiteral("http://127.0.0.1:9/new");
+        QTest::newRow("asked, same") << true << false << versionReply("1.0.001000.0731") << 53 << "";
+        QTest::newRow("asked, empty version") << true << false << versionReply("") << 53 << "";
+        QTest::newRow("asked, newer") << true << false << versionReply("1.0.002000.0101") << 52 << url;
+        QTest::newRow("asked, older still offered") << true << false << versionReply("0.9") << 52 << url;
+        QTest::newRow("asked, reminders off") << true << true << versionReply("2.0") << 52 << url;
+        QTest::newRow("asked, refused") << true << false << versionReply("2.0", 7) << 54 << "";
+        QTest::newRow("asked, not json") << true << false << QByteArray("<html>") << 54 << "";
+        QTest::newRow("automatic, same") << false << false << versionReply("1.0.001000.0731") << -1 << "";
+        QTest::newRow("automatic, newer") << false << false << versionReply("2.0") << 1 << url;
+        QTest::newRow("automatic, reminders off") << false << true << versionReply("2.0") << -1 << "";
+        QTest::newRow("automatic, refused") << false << false << versionReply("2.0", 7) << -1 << "";
+    }
+    void softwareCheckOutcomes()
+    {
+        QFETCH(bool, askedByUser);
+        QFETCH(bool, noLongerRemind);
+        QFETCH(QByteArray, body);
+        QFETCH(int, warning);
+        QFETCH(QString, downloadUrl);
+        if (noLongerRemind)
+            setNoLongerRemind();
+        m_fx->server().setReply("/v1/driver/version", Reply::raw(200, body, "application/json"));
+        auto window = makeWindow();
+        WarningWatcher watcher(window.get());
+        LogCapture log;
+        if (askedByUser)
+            window->slot_SoftwareUpdateArrowsBySupprotWidget();
+        else
+            emit window->sig_CheckLastSoftwareVersion(QStringLiteral("v"));
+        // The last of the five trace lines of the answer.
+        QTRY_VERIFY_WITH_TIMEOUT(!log.matching("Software slot_LastVersionRet 1.0.001000.0731").isEmpty(), 30000);
+        QByteArray asked;
+        for (const TestHttpServer::Request &request : m_fx->server().requests()) {
+            if (request.path == "/v1/driver/version")
+                asked = request.body;
+        }
+        QCOMPARE(asked, QByteArray("{\"versionType\":\"v-software\"}"));
+        QCOMPARE(watcher.seen(), warning < 0 ? QList<int>() : QList<int>{warning});
+        QCOMPARE(window->downloadUrl(), downloadUrl);
+    }
+
+    void presenceReportClearsAskedFlag()
+    {
+        m_fx->server().setReply("/v1/driver/version", Reply::json(versionReply("1.0.001000.0731")));
+        auto window = makeWindow();
+        WarningWatcher watcher(window.get());
+        LogCapture log;
+        window->slot_SoftwareUpdateArrowsBySupprotWidget();
+        window->slot_WarningDeviceNotInsert(false, 0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!log.matching("Software slot_LastVersionRet 1.0.001000.0731").isEmpty(), 30000);
+        QCOMPARE(watcher.seen(), QList<int>());
+    }
+
+    void storedTokenDecidesLoginState_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("nickName");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no token") << "" << "" << false << "";
+        QTest::newRow("10 characters") << "0123456789" << "nick" << false << "";
+        QTest::newRow("11 characters") << "0123456789a" << "nick" << true << "nick";
+        QTest::newRow("7-character name whole") << "0123456789ab" << "七个字的名字x" << true << "七个字的名字x";
+        QTest::newRow("8-character name cut") << "0123456789ab" << "abcdefgh" << true << "abcdefg...";
+    }
+    void storedTokenDecidesLoginState()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, nickName);
+        QFETCH(bool, loggedIn);
+        QFETCH(QString, shown);
+        if (!token.isEmpty()) {
+            OperateToken store;
+            store.SetToken(token);
+            store.SetNickName(nickName);
+        }
+        auto window = makeWindow();
+        QCOMPARE(window->isLoggedIn(), loggedIn);
+        QCOMPARE(MouseConfigControl::instance()->getLoginState(), loggedIn);
+        QCOMPARE(child<QWidget>(*window, "LoginButton")->isVisible(), !loggedIn);
+        QCOMPARE(child<QLabel>(*window, "NameLabel")->isVisible(), loggedIn);
+        if (loggedIn)
+            QCOMPARE(child<QLabel>(*window, "NameLabel")->text(), shown);
+    }
+
+    void logoutRemovesOnlyTheAccount()
+    {
+        {
+            OperateToken store;
+            store.SetToken(QStringLiteral("a-token-long-enough"));
+            store.SetEmail(QStringLiteral("u@example.org"));
+            store.SetNickName(QStringLiteral("user"));
+        }
+        writeSystemIni({{"PATH/mid_app_path", "/usr/bin/true"}, {"SET/Mid_key", "macro-3-key"}});
+        auto window = makeWindow();
+        QVERIFY(window->isLoggedIn());
+        window->slot_NavigationButtonBePressed(NavigationLight);
+
+        // The user confirms the logout warning.
+        WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
+        window->slot_showWarningDialog(Warning_Logout);
+        QCOMPARE(watcher.seen(), QList<int>{Warning_Logout});
+
+        QVERIFY(!window->isLoggedIn());
+        QVERIFY(!MouseConfigControl::instance()->getLoginState());
+        QVERIFY(child<QWidget>(*window, "LoginButton")->isVisible());
+        QCOMPARE(window->currentPage(), int(NavigationMainSetting));
+        OperateToken store;
+        QCOMPARE(store.GetToken(), QStringLiteral("NULL"));
+        QCOMPARE(store.GetEmail(), QStringLiteral("NULL"));
+        QCOMPARE(store.GetNickName(), QStringLiteral("NULL"));
+        QSettings ini(systemIniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value("PATH/mid_app_path").toString(), QStringLiteral("/usr/bin/true"));
+        QCOMPARE(ini.value("SET/Mid_key").toString(), QStringLiteral("macro-3-key"));
+        QVERIFY(!ini.childGroups().contains("INFO"));
+    }
+
+    void personalCentreNeedsLogin()
+    {
+        auto window = makeWindow();
+        NavigationButton *light = nullptr;
+        NavigationButton *personal = nullptr;
+        for (NavigationButton *button : window->findChildren<NavigationButton *>()) {
+            if (button->navigationNumber() == NavigationLight)
+                light = button;
+            if (button->navigationNumber() == NavigationPersonalCenter)
+                personal = button;
+        }
+        QVERIFY(light && personal);
+        QTest::mouseClick(light, Qt::LeftButton);
+        QCOMPARE(window->currentPage(), int(NavigationLight));
+        WarningWatcher watcher(window.get());
+        QTest::mouseClick(personal, Qt::LeftButton);
+        QCOMPARE(watcher.seen(), QList<int>{Warning_LoginNeeded});
+        QCOMPARE(window->currentPage(), int(NavigationLight));
+    }
+
+    void pairingEntryAndLossOfDevice()
+    {
+        auto window = makeWindow();
+        QSignalSpy stop(window.get(), &MainWindow::sig_stopCode);
+        window->slot_GoToMatchCodePage();
+        QCOMPARE(window->currentPage(), int(NavigationMatchCode));
+        QVERIFY(!child<QWidget>(*window, "navigationWidget")->isVisible());
+        window->slot_WarningDeviceNotInsert(false, 0, 0);
+        QCOMPARE(stop.count(), 1);
+        QCOMPARE(window->currentPage(), int(NavigationSupport));
+        QVERIFY(child<QWidget>(*window, "navigationWidget")->isVisible());
+    }
+
+    void pairingStartAndStopFromItsPage()
+    {
+        auto window = makeWindow();
+        QSignalSpy start(window.get(), &MainWindow::sig_startCode);
+        QSignalSpy stop(window.get(), &MainWindow::sig_stopCode);
+        window->slot_GoToMatchCodePage();
+        QTest::mouseClick(child<QPushButton>(*window, "pushButton_code"), Qt::LeftButton);
+        QCOMPARE(start.count(), 1);
+        QTest::mouseClick(child<QPushButton>(*window, "pushButton_stopCode"), Qt::LeftButton);
+        QCOMPARE(stop.count(), 1);
+        QCOMPARE(window->currentPage(), int(NavigationSupport));
+    }
+
+    void sharingCenterAsksForItsListsAtOnce()
+    {
+        auto window = makeWindow();
+        const auto askedForLists = [this] {
+            const QVector<TestHttpServer::Request> requests = m_fx->server().requests();
+            return std::any_of(requests.cbegin(), requests.cend(), [](const TestHttpServer::Request &r) {
+                return r.path.startsWith("/v1/config/share");
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askedForLists(), 30000);
+    }
+
+    void configurationListSlidesInAndOutWithBottomBar()
+    {
+        auto window = makeWindow();
+        window->slot_NavigationButtonBePressed(NavigationLight);
+        auto *panel = child<QWidget>(*window, "mTraditionConfigView");
+        child<BottomWidget>(*window, "mBottomWidget")->setShareStatus(true);
+        QVERIFY(panel->isVisible());
+        // Any page switch turns the toggle off and the panel slides out.
+        window->slot_NavigationButtonBePressed(NavigationMacro);
+        QTRY_VERIFY(!panel->isVisible());
+    }
+
+    void macroPageOpensSharingCenterOnMacros()
+    {
+        auto window = makeWindow();
+        QTest::mouseClick(child<QPushButton>(*window, "pushButton_HotRecommend"), Qt::LeftButton);
+        QCOMPARE(window->currentPage(), int(NavigationShareCenter));
+    }
+
+    void keySettingDialogShowsStateAndClosesWhenDeviceIsLost()
+    {
+        auto window = makeWindow();
+        QSignalSpy dismiss(window.get(), &MainWindow::sig_DissMissAllThings);
+        QTimer::singleShot(0, window.get(), [&] {
+            auto *dialog = window->findChild<KeySettingDialog *>();
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(dialog->pos(), QPoint(0, 0));
+            // The mouse goes away while the dialog is open.
+            window->slot_WarningDeviceNotInsert(false, 0, 0);
+        });
+        window->slot_showKeySettingDialog(RightKey, KeyStringState_Key, QStringLiteral("Ctrl+A"));
+        QCOMPARE(dismiss.count(), 1);
+        QVERIFY(!window->findChild<KeySettingDialog *>());
+    }
+
+    void secondStartRaisesWindowWithWarning()
+    {
+        auto window = makeWindow();
+        window->hide();
+        WarningWatcher watcher(window.get());
+        window->slotMessageReceived(QStringLiteral("CorvoDriver"));
+        QCOMPARE(watcher.seen(), QList<int>{Warning_AlreadyRunning});
+        QVERIFY(window->isVisible());
+        QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+    }
+
+    void closeButtonKeepsWindowReachable()
+    {
+        auto window = makeWindow();
+        QTest::mouseClick(child<QPushButton>(*window, "quitButton"), Qt::LeftButton);
+        if (window->trayIcon()->isVisible()) {
+            QVERIFY(!window->isVisible());
+            window->on_showMainAction();
+            QVERIFY(window->isVisible());
+        } else {
+            // No tray to come back from: only minimised.
+            QVERIFY(window->isVisible());
+            QVERIFY(window->isMinimized());
+        }
+    }
+
+    void exitStopsWorkersAndEndsWithZero_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("tray exit") << "tray";
+        QTest::newRow("overlay quit button") << "overlay";
+        QTest::newRow("warning dialog exit") << "warning";
+    }
+    void exitStopsWorkersAndEndsWithZero()
+    {
+        QFETCH(QString, way);
+        auto window = makeWindow();
+        QThread *checker = window->checkDevice()->thread();
+        QVERIFY(checker->isRunning());
+        WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
+        QTimer::singleShot(0, window.get(), [&] {
+            if (way == "tray")
+                window->trayIcon()->contextMenu()->actions().last()->trigger();
+            else if (way == "overlay")
+                window->deviceInexistenceWidget()->findChild<QPushButton *>("OkButton")->click();
+            else
+                window->slot_showWarningDialog(Warning_TooManyUpdates);
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(checker->isFinished());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"

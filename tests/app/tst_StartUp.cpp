@@ -1,0 +1,275 @@
+// The program's start as a process (arguments, log file, single instance, translation path,
+// fonts) and the start-up helpers it is made of.
+
+#include "CorvoProgram.h"
+
+#include "app/MessageLog.h"
+#include "app/StartUp.h"
+#include "common/AppDirFixture.h"
+#include "pages/style/BoldFont.h"
+
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <vector>
+
+namespace {
+
+// What main writes once the window shows.
+const QString kStarted = QStringLiteral("window shown");
+
+QStringList logLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(CorvoProgram::builtProgram("CorvoDriver")).isExecutable(),
+                 "CORVO_TEST_OUTPUT_DIR has no CorvoDriver");
+    }
+
+    void logFileOnlyWithExactArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("-d") << QStringList{"-d"} << true;
+        QTest::newRow("-d after others") << QStringList{"x", "--y", "-d"} << true;
+        QTest::newRow("capital") << QStringList{"-D"} << false;
+        QTest::newRow("second dash") << QStringList{"--d"} << false;
+        QTest::newRow("trailing digit") << QStringList{"-d1"} << false;
+        QTest::newRow("no dash") << QStringList{"d"} << false;
+        QTest::newRow("none") << QStringList{} << false;
+    }
+    void logFileOnlyWithExactArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, logged);
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        QVERIFY(program.start(arguments));
+        if (logged) {
+            QVERIFY2(program.waitForLogLine(": " + kStarted + "\n"), qPrintable(program.errorOutput()));
+            const QString name = QDir(program.appDir() + "/Log").entryList({"*.txt"}).value(0);
+            QVERIFY(QRegularExpression("^\\d{4}_\\d\\d_\\d\\d_\\d\\d\\.txt$").match(name).hasMatch());
+            // Chinese lines arrive as UTF-8, each stamped with the time.
+            const QStringList lines = logLines(program.appDir() + "/Log/" + name);
+            QVERIFY(lines.indexOf(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d: 检测进程是否在运行$")) >= 0);
+            QVERIFY(!program.errorOutput().contains(QStringLiteral("检测进程是否在运行")));
+        } else {
+            QVERIFY2(program.waitForErrorLine(kStarted), qPrintable(program.errorOutput()));
+            QVERIFY(program.errorOutput().contains(QStringLiteral("检测进程是否在运行")));
+            QVERIFY(!QFileInfo::exists(program.appDir() + "/Log"));
+        }
+    }
+
+    void secondStartHandsOverAndLeavesWithMinusOne()
+    {
+        CorvoProgram first;
+        QVERIFY(first.isValid());
+        QVERIFY(first.start({"-d"}));
+        QVERIFY2(first.waitForLogLine(": " + kStarted + "\n"), qPrintable(first.errorOutput()));
+
+        CorvoProgram second;
+        QVERIFY(second.isValid());
+        second.shareTempWith(first);
+        QVERIFY(second.start({"-d"}));
+        QCOMPARE(second.waitForExit(), 255); // -1
+        // It stopped before the folders and the window of a first instance.
+        QVERIFY(!second.logText().contains(": " + kStarted + "\n"));
+        QVERIFY(second.logText().contains(QStringLiteral("检测进程是否在运行")));
+        QCOMPARE(first.process().state(), QProcess::Running);
+        // The first one came to the front with the already-running warning.
+        QVERIFY(first.waitForLogLine(": CorvoDriver\n"));
+        const QString log = first.logText();
+        QVERIFY2(log.indexOf("WarningDialog", log.indexOf(": CorvoDriver\n")) > 0, qPrintable(log));
+    }
+
+    void leftoverSocketOfCrashedRunDoesNotBlockStart()
+    {
+        CorvoProgram crashed;
+        QVERIFY(crashed.isValid());
+        QVERIFY(crashed.start({"-d"}));
+        QVERIFY(crashed.waitForLogLine(": " + kStarted + "\n"));
+        crashed.stop(); // SIGKILL: socket file and lock stay behind
+
+        CorvoProgram next;
+        QVERIFY(next.isValid());
+        next.shareTempWith(crashed);
+        QVERIFY(next.start({"-d"}));
+        QVERIFY2(next.waitForLogLine(": " + kStarted + "\n"), qPrintable(next.logText()));
+    }
+
+    void translationPathFollowsSystemLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("qmName");
+        QTest::newRow("English") << "en_US.UTF-8" << "translate_LyraDriver_English.qm";
+        QTest::newRow("German") << "de_DE.UTF-8" << "translate_LyraDriver_German.qm";
+        QTest::newRow("Korean") << "ko_KR.UTF-8" << "translate_LyraDriver_Korean.qm";
+        QTest::newRow("Taiwan") << "zh_TW.UTF-8" << "translate_LyraDriver_TraditionalChinese.qm";
+        QTest::newRow("simplified Chinese") << "zh_CN.UTF-8" << "";
+        QTest::newRow("unlisted language") << "ja_JP.UTF-8" << "";
+    }
+    void translationPathFollowsSystemLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, qmName);
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        program.setLocale(locale);
+        QVERIFY(program.start({"-d"}));
+        QVERIFY(program.waitForLogLine(": " + kStarted + "\n"));
+        const QString expected = qmName.isEmpty() ? QString() : program.appDir() + "/Language/" + qmName;
+        const QRegularExpression line(QStringLiteral(": 主函数 的 加载的语言路径 (.*)$"), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(program.logText());
+        QVERIFY(match.hasMatch());
+        QCOMPARE(match.captured(1), expected);
+    }
+
+    void fontFolderIsLoaded()
+    {
+        const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        if (!QFileInfo::exists(font))
+            QSKIP("no DejaVu font on this machine");
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        QVERIFY(QDir().mkpath(program.appDir() + "/Font"));
+        QVERIFY(QFile::copy(font, program.appDir() + "/Font/DejaVuSans.ttf"));
+        QFile broken(program.appDir() + "/Font/broken.ttf");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a font");
+        broken.close();
+        QVERIFY(program.start({"-d"}));
+        QVERIFY(program.waitForLogLine(": " + kStarted + "\n"));
+        const QString log = program.logText();
+        QVERIFY2(log.contains(": Add Font : DejaVu Sans,"), qPrintable(log));
+        QVERIFY(log.contains(": error : addApplicationFont " + program.appDir() + "/Font/broken.ttf"));
+    }
+
+    void emptyFontFolderLogsNothing()
+    {
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        QVERIFY(QDir().mkpath(program.appDir() + "/Font"));
+        QVERIFY(program.start({"-d"}));
+        QVERIFY(program.waitForLogLine(": " + kStarted + "\n"));
+        QVERIFY(!program.logText().contains("Font"));
+    }
+
+    // The handler in this process.
+
+    void logLevelsArePrefixed_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("debug") << int(QtDebugMsg) << "x";
+        QTest::newRow("warning") << int(QtWarningMsg) << "Warning: x";
+        QTest::newRow("critical") << int(QtCriticalMsg) << "Critical: x";
+        QTest::newRow("info") << int(QtInfoMsg) << "Info: x";
+    }
+    void logLevelsArePrefixed()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        AppDirFixture dir;
+        const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+        writeLogMessage(QtMsgType(type), "x", when);
+        QCOMPARE(logLines(dir.path() + "/Log/2026_03_04_05.txt"), QStringList{"2026-03-04 05:06:07: " + text});
+    }
+
+    void fullHourStartsNewFile()
+    {
+        AppDirFixture dir;
+        writeLogMessage(QtDebugMsg, "before", QDateTime(QDate(2026, 3, 4), QTime(10, 59, 59)));
+        writeLogMessage(QtDebugMsg, "after", QDateTime(QDate(2026, 3, 4), QTime(11, 0, 0)));
+        QCOMPARE(logLines(dir.path() + "/Log/2026_03_04_10.txt"), QStringList{"2026-03-04 10:59:59: before"});
+        QCOMPARE(logLines(dir.path() + "/Log/2026_03_04_11.txt"), QStringList{"2026-03-04 11:00:00: after"});
+    }
+
+    void unwritableLogLosesOnlyThatMessage()
+    {
+        AppDirFixture dir;
+        const QDateTime when(QDate(2026, 3, 4), QTime(5, 0, 0));
+        // A folder where the file should be: it cannot be opened for appending.
+        QVERIFY(QDir().mkpath(logFilePath(when)));
+        writeLogMessage(QtDebugMsg, "lost", when);
+        QVERIFY(QDir().rmdir(logFilePath(when)));
+        writeLogMessage(QtDebugMsg, "kept", when);
+        QCOMPARE(logLines(logFilePath(when)), QStringList{"2026-03-04 05:00:00: kept"});
+    }
+
+    void linesFromManyThreadsStayWhole()
+    {
+        AppDirFixture dir;
+        const QDateTime when(QDate(2026, 3, 4), QTime(5, 0, 0));
+        constexpr int threads = 6;
+        constexpr int perThread = 200;
+        std::vector<QThread *> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.push_back(QThread::create([t, when] {
+                const QString text = QStringLiteral("线程%1 ").arg(t) + QString(120, QLatin1Char('a' + t));
+                for (int i = 0; i < perThread; ++i)
+                    writeLogMessage(QtDebugMsg, text, when);
+            }));
+            workers.back()->start();
+        }
+        for (QThread *worker : workers) {
+            QVERIFY(worker->wait(60000));
+            delete worker;
+        }
+        const QStringList lines = logLines(logFilePath(when));
+        QCOMPARE(lines.size(), threads * perThread);
+        const QRegularExpression whole(QStringLiteral("^2026-03-04 05:00:00: 线程(\\d) ([a-f])\\2{119}$"));
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch match = whole.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(line));
+            QCOMPARE(match.captured(2).at(0).unicode() - 'a', match.captured(1).toInt());
+        }
+    }
+
+    void loadFontFileReportsFailure()
+    {
+        AppDirFixture dir;
+        QCOMPARE(loadFontFile(dir.path() + "/missing.ttf"), QFont());
+    }
+
+    void pageFonts()
+    {
+        QCOMPARE(getBoldFont().family(), QStringLiteral("Source Han Sans CN"));
+        QCOMPARE(getBoldFont().weight(), 75);
+        QVERIFY(!getBoldFont().underline());
+        QCOMPARE(getUnderlineFont().family(), QStringLiteral("Source Han Sans CN"));
+        QVERIFY(getUnderlineFont().underline());
+        QCOMPARE(getUnderlineFont().weight(), int(QFont::Normal));
+    }
+
+    void metaTypesByTheirSignalNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        for (const char *name : {"QMap<int,QList<int> >", "COLORREF", "LightColorParam", "USHORT", "DWORD",
+                                 "QList<DWORD>", "QList<BOOL>", "QList<MouseKeyStateAndString>",
+                                 "MouseButtonParameterStruct"})
+            QTest::newRow(name) << QByteArray(name);
+    }
+    void metaTypesByTheirSignalNames()
+    {
+        QFETCH(QByteArray, name);
+        registerMetaTypes();
+        QVERIFY(QMetaType::type(name.constData()) != QMetaType::UnknownType);
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_StartUp.moc"

@@ -66,6 +66,8 @@ private slots:
 
     void opensEachFamily_data();
     void opensEachFamily();
+    void corvoFirmwareFloor_data();
+    void corvoFirmwareFloor();
     void failedProfileReadStillOpens();
     void pageFillFollowsTheSelectedFile();
     void receiverPairedWithAnotherMouseIsRefused();
@@ -91,6 +93,8 @@ void TestDCDataHandleScenarios::opensEachFamily_data()
     QTest::addColumn<int>("pid");
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("wireless");
+    QTest::newRow("plover") << "plover" << 0x4117 << 2 << false;
+    QTest::newRow("finch") << "finch" << 0x421C << 6 << false;
     QTest::newRow("osprey") << "osprey" << 0x4122 << 8 << false;
     QTest::newRow("crane") << "crane" << 0x4123 << 7 << false;
     QTest::newRow("egret") << "egret" << 0x4118 << 13 << false;
@@ -124,6 +128,47 @@ void TestDCDataHandleScenarios::opensEachFamily()
     QVERIFY(isConfigNameExists(QStringLiteral("默认配置"), type, ConfigSub));
     QCOMPARE(c.order.names().last(), QStringLiteral("sig_OpenDeviceResult"));
 }
+
+void TestDCDataHandleScenarios::corvoFirmwareFloor_data()
+{
+    QTest::addColumn<QString>("name"); // for the row's reading only
+    QTest::addColumn<int>("pid");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("plover 2.04 is too old") << "plover" << 0x4117 << 2 << 2 << 4 << false;
+    QTest::newRow("plover 2.05 passes") << "plover" << 0x4117 << 2 << 2 << 5 << true;
+    QTest::newRow("wren 1.07 is too old") << "wren" << 0x4219 << 3 << 1 << 7 << false;
+    QTest::newRow("finch 1.08 passes") << "finch" << 0x421C << 6 << 1 << 8 << true;
+}
+
+void TestDCDataHandleScenarios::corvoFirmwareFloor()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pid);
+    QFETCH(int, type);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(bool, opens);
+    ControllerBench c;
+    // The firmware version the program checks is the device's own version number.
+    const auto layout = type == 2 ? VirtualCorvoMouse::Layout::OneCollection : VirtualCorvoMouse::Layout::TwoCollections;
+    c.bench.backend.plugNew<VirtualCorvoMouse>(type, layout, (major << 8) | minor);
+    writeFactoryConfig(type);
+
+    c.dc.slot_OpenDevice(USHORT(pid), Vid);
+
+    if (opens) {
+        QCOMPARE(c.openResult.last(), result(true, type, false));
+        QVERIFY(!c.order.warnings().contains(QStringLiteral("warning 380")));
+    } else {
+        QCOMPARE(c.openResult.count(), 0);
+        QCOMPARE(c.order.warnings(), QStringList{"warning 380"});
+        QVERIFY(c.dc.hasDevice()); // kept for the firmware dialog
+    }
+}
+
 
 void TestDCDataHandleScenarios::failedProfileReadStillOpens()
 {

@@ -24,6 +24,7 @@ public:
     ~AnalyticsProbe() { qunsetenv("XDG_CONFIG_HOME"); }
 
     bool isValid() const { return m_service->isValid(); }
+    ServiceFixture &service() { return *m_service; }
 
     // The queued events whose action is `action`, as their query items.
     QList<QUrlQuery> events(const QString &action) const

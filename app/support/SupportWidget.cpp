@@ -162,6 +162,10 @@ void SupportWidget::slot_saveFile()
     if (destination.isEmpty())
         return failDownload(QStringLiteral("no model for type %1").arg(mouseType));
 
+    // Refused before anything is written, so a good file already there stays.
+    if (isTovikMouse(mouseType) && data.size() > FwUpdate::ApromSize)
+        return failDownload(QStringLiteral("%1 bytes, more than the boot loader takes").arg(data.size()));
+
     qDebug() << "dsffdfas" << destination;
     if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
         return failDownload(QStringLiteral("cannot create the folder of ") + destination);

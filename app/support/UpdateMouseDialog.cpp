@@ -5,6 +5,7 @@
 #include "app/support/SupportResources.h"
 #include "device/common/KHID.h"
 #include "platform/hid/Hid.h"
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/process/ProcessControl.h"
 #include "profile/AnalyticsEvents.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace {
 const QString kScreenName = QStringLiteral("更新界面");
@@ -218,7 +220,8 @@ void UpdateMouseDialog::on_updateFirmwareButton_clicked()
 
 void UpdateMouseDialog::requestUpdate()
 {
-    if (getMouseModelName(m_mouseType).isEmpty())
+    // No model chosen yet (type 0 has no model of its own).
+    if (!MouseModelTable::byType(m_mouseType))
         return;
     if (m_isChangeable) {
         emit sig_ShowWarningDialog(Warning_ConfirmFirmwareModel);
@@ -313,9 +316,10 @@ void UpdateMouseDialog::runVarenUpdater(const QString &word)
     lockUpdateButton();
     startCloseCountdown();
     const QString path = updateFolder() + word + QStringLiteral("/TovikUpdataOnce.exe");
-    const QString address = QStringLiteral("file:///") + path;
-    qDebug() << "runUpdateExe " << address;
-    if (QDesktopServices::openUrl(QUrl(address)))
+    // "file:///" and the absolute path, as a local-file address.
+    const QUrl address = QUrl::fromLocalFile(path);
+    qDebug() << "runUpdateExe " << address.toString();
+    if (QDesktopServices::openUrl(address))
         qDebug() << "runUpdateExe ok1";
     else
         qDebug() << "runUpdateExe fail1";
@@ -402,20 +406,21 @@ void UpdateMouseDialog::writeProductIdAfterBurn()
     const USHORT pid = MouseConfigControl::instance()->getMousePid();
     qDebug() << "why" << Qt::hex << pid;
 
-    std::uint8_t buffer[kPidBufferSize] = {};
+    // The device gives the feature report's length: the buffer grows to it rather than
+    // anything being read past its end.
+    const std::size_t featureLength = found.caps.featureReportByteLength;
+    std::vector<std::uint8_t> buffer(std::max(kPidBufferSize, featureLength), 0);
     buffer[0] = 0;
     buffer[1] = 0x14;
     buffer[2] = 0x01;
-    // The length comes from the device: never more than the buffer holds.
-    const std::size_t featureLength = std::min<std::size_t>(found.caps.featureReportByteLength, kPidBufferSize);
-    if (!KHID::sendFeatureToHandle(handle, buffer, featureLength)) {
+    if (!KHID::sendFeatureToHandle(handle, buffer.data(), featureLength)) {
         std::fprintf(stdout, "error: sendFeature\n");
         std::fflush(stdout);
     }
-    std::fill(std::begin(buffer), std::end(buffer), std::uint8_t(0));
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t(0));
     buffer[1] = std::uint8_t(pid & 0xFF);
     buffer[2] = std::uint8_t(pid >> 8);
-    if (!KHID::writeDataToHandle(handle, buffer, kPidReportLength, kPidReportLength)) {
+    if (!KHID::writeDataToHandle(handle, buffer.data(), kPidReportLength, kPidReportLength)) {
         std::fprintf(stdout, "error: writePackageToHandle\n");
         std::fflush(stdout);
     }

@@ -254,10 +254,11 @@ private slots:
             return;
         }
         QCOMPARE(features.size(), 1);
-        // The device asks for 2000 bytes; no more than the program's 1024-byte buffer goes out.
-        QCOMPARE(features[0].size(), 1024);
+        // The device asks for 2000 bytes, more than the usual 1024-byte buffer: all of them
+        // are sent, zeros after the command.
+        QCOMPARE(features[0].size(), 2000);
         QCOMPARE(features[0].left(3), QByteArray::fromHex("001401"));
-        QCOMPARE(features[0].mid(3), QByteArray(1021, '\0'));
+        QCOMPARE(features[0].mid(3), QByteArray(1997, '\0'));
         QCOMPARE(outputs.size(), 1);
         QCOMPARE(outputs[0].size(), 33);
         QCOMPARE(outputs[0].left(3), written);
@@ -323,7 +324,7 @@ private slots:
         Dialog d(false, false, 8);
         d.dialog.setFirmwareVersion(QStringLiteral("3")); // the osprey needing it starts at once
         QCOMPARE(d.label("versionLabel")->text(), QStringLiteral("0.0.3"));
-        QCOMPARE(urls.opened, QStringList{"file://" + d.appPath("Update/Clouds/osprey/TovikUpdataOnce.exe")});
+        QCOMPARE(urls.opened, QStringList{QUrl::fromLocalFile(d.appPath("Update/Clouds/osprey/TovikUpdataOnce.exe")).toString()});
         QVERIFY(d.locked());
         QVERIFY(d.label("timeLabel")->isVisible());
         QCOMPARE(d.label("timeLabel")->text(), QStringLiteral("20s"));
@@ -342,7 +343,7 @@ private slots:
         QCOMPARE(d.warnings.size(), 1);
         QCOMPARE(d.warnings[0].at(0).toInt(), int(Warning_UpdaterInstructions));
         d.dialog.slot_runUpdateExe(); // the OK of the instructions
-        QCOMPARE(urls.opened, QStringList{"file://" + d.appPath("Update/Local/stork/TovikUpdataOnce.exe")});
+        QCOMPARE(urls.opened, QStringList{QUrl::fromLocalFile(d.appPath("Update/Local/stork/TovikUpdataOnce.exe")).toString()});
     }
 };
 

@@ -53,6 +53,7 @@ SupportWidget::SupportWidget(QWidget *parent)
             Qt::QueuedConnection);
     connect(m_downloader.get(), &FileDownloader::downloaded, this, &SupportWidget::slot_saveFile);
 
+    // Captions are fitted in the fonts the page's style sheet gives each button.
     ensurePolished();
     ui->TanksLabel->setText(tr("感谢您使用Tovik游戏设备，如果您需要任何信息或帮助，可以访问我们的"));
     setPushButtonText(ui->OfficialWebsiteButton, tr("官方网站"), 0.8);

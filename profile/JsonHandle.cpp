@@ -326,15 +326,20 @@ MouseCommonStruct JsonHandle::getMouseCommonStruct(int type, int id)
     return mouseCommonStructFromFileObject(readJsonObject(currentConfigJsonFilePath(type, id)));
 }
 
+void JsonHandle::putMouseCommonStruct(QJsonObject &file, const MouseCommonStruct &record, int type)
+{
+    const QJsonObject oldDpi = profileOf(file).value(KeyDpi).toObject();
+    file.insert(KeyProfile, mouseCommonStructToJsonObject(record, oldDpi));
+    // The word of the type the file is written for, not of the record's own type.
+    file.insert(KeyMouseType, getMouseModelName(type));
+}
+
 bool JsonHandle::setMouseCommonStruct(const MouseCommonStruct &record, int type, int id)
 {
     const QString path = currentConfigJsonFilePath(type, id);
     QMutexLocker locker(&fileMutex());
     QJsonObject file = readJsonObject(path);
-    const QJsonObject oldDpi = profileOf(file).value(KeyDpi).toObject();
-    file.insert(KeyProfile, mouseCommonStructToJsonObject(record, oldDpi));
-    // The word of the type the file is written for, not of the record's own type.
-    file.insert(KeyMouseType, getMouseModelName(type));
+    putMouseCommonStruct(file, record, type);
     return writeJsonObject(path, file);
 }
 

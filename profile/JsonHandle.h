@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
@@ -91,6 +92,15 @@ public:
     static MacroCommonStruct getMacroCommonStruct(int button, int type, int id);
     static bool setMacroCommonStruct(int id, int button, const MacroCommonStruct &macro,
                                      int type);
+    // The profile and the macros of the given buttons in one rewrite of the file: the file
+    // ends as after setMouseCommonStruct and one setMacroCommonStruct a button, and a reader
+    // sees all of it or none of it.
+    static bool setMouseCommonStructAndMacros(const MouseCommonStruct &record,
+                                              const QMap<int, MacroCommonStruct> &macros, int type,
+                                              int id);
+    // The pieces both writers put into a configuration file's object.
+    static void putMouseCommonStruct(QJsonObject &file, const MouseCommonStruct &record, int type);
+    static void putMacroCommonStruct(QJsonObject &file, int button, const MacroCommonStruct &macro);
     static QString getButtonMacroName(int button, int type, int id);
     static QString getListMacroNames(int type, int id);
 

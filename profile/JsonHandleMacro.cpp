@@ -209,13 +209,9 @@ MacroCommonStruct JsonHandle::getMacroCommonStruct(int button, int type, int id)
     return macro;
 }
 
-bool JsonHandle::setMacroCommonStruct(int id, int button, const MacroCommonStruct &macro,
-                                      int type)
+void JsonHandle::putMacroCommonStruct(QJsonObject &file, int button, const MacroCommonStruct &macro)
 {
-    const QString path = currentConfigJsonFilePath(type, id);
     const QString text = keyEnumToString(button);
-    QMutexLocker locker(&fileMutex());
-    QJsonObject file = readJsonObject(path);
     QJsonObject macroData = file.value(KeyMacroData).toObject();
     QJsonObject member = macroData.value(text).toObject();
     member.insert(KeyIgnoreDelayTime, macro.ignoreDelayTime);
@@ -226,6 +222,28 @@ bool JsonHandle::setMacroCommonStruct(int id, int button, const MacroCommonStruc
     member.insert(KeyMacro, macroItemsToJsonArray(macro.items));
     macroData.insert(text, member);
     file.insert(KeyMacroData, macroData);
+}
+
+bool JsonHandle::setMacroCommonStruct(int id, int button, const MacroCommonStruct &macro,
+                                      int type)
+{
+    const QString path = currentConfigJsonFilePath(type, id);
+    QMutexLocker locker(&fileMutex());
+    QJsonObject file = readJsonObject(path);
+    putMacroCommonStruct(file, button, macro);
+    return writeJsonObject(path, file);
+}
+
+bool JsonHandle::setMouseCommonStructAndMacros(const MouseCommonStruct &record,
+                                               const QMap<int, MacroCommonStruct> &macros,
+                                               int type, int id)
+{
+    const QString path = currentConfigJsonFilePath(type, id);
+    QMutexLocker locker(&fileMutex());
+    QJsonObject file = readJsonObject(path);
+    putMouseCommonStruct(file, record, type);
+    for (auto it = macros.cbegin(); it != macros.cend(); ++it)
+        putMacroCommonStruct(file, it.key(), it.value());
     return writeJsonObject(path, file);
 }
 

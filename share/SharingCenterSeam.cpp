@@ -7,6 +7,14 @@
 #include "cloud/KWebImage.h"
 #include "profile/DebugLog.h"
 #include "profile/NoticeSink.h"
+#include "share/GSMDialogMacroInfo.h"
+#include "share/GSMDialogMacroShared.h"
+#include "share/GSMDialogOLEDPreview.h"
+#include "share/GSMDialogOLEDPreview2.h"
+#include "share/GSMDialogOLEDShared.h"
+#include "share/GSMDialogOLEDShared2.h"
+#include "share/GSMDialogTraditionInfo.h"
+#include "share/GSMDialogTraditionShare.h"
 #include "share/GSMWidgetTipsCtl.h"
 
 #include <QApplication>
@@ -103,9 +111,27 @@ std::unique_ptr<SharedPictureLoader> SharingCenterSeam::createPictureLoader()
 
 bool SharingCenterSeam::execDialog(SharingDialog dialog, const TransferModel &item)
 {
-    // The dialogs come with the sharing center's views.
-    debugLog(QLatin1String(sharingDialogName(dialog)) + QStringLiteral(": no dialog yet ") + item.configName);
-    return false;
+    QWidget *parent = getMainWindow();
+    GSMDialogBase *shown = nullptr;
+    switch (dialog) {
+    case SharingDialog::TraditionShare: shown = new GSMDialogTraditionShare(item, parent); break;
+    case SharingDialog::TraditionInfo: shown = new GSMDialogTraditionInfo(item, parent); break;
+    case SharingDialog::MacroShared: shown = new GSMDialogMacroShared(item, parent); break;
+    case SharingDialog::MacroInfo: shown = new GSMDialogMacroInfo(item, parent); break;
+    case SharingDialog::OLEDShared: shown = new GSMDialogOLEDShared(item, parent); break;
+    case SharingDialog::OLEDShared2: shown = new GSMDialogOLEDShared2(item, parent); break;
+    case SharingDialog::OLEDPreview: shown = new GSMDialogOLEDPreview(item, parent); break;
+    case SharingDialog::OLEDPreview2: shown = new GSMDialogOLEDPreview2(item, parent); break;
+    case SharingDialog::SmartShared:
+    case SharingDialog::SmartInfo:
+        // Per-program configurations are never offered: their panel stays hidden.
+        debugLog(QLatin1String(sharingDialogName(dialog)) + QStringLiteral(": not offered ") + item.configName);
+        return false;
+    }
+    if (!shown)
+        return false;
+    execAndRelease(shown);
+    return true;
 }
 
 void installSharingCenterSeams()

@@ -1,6 +1,7 @@
 #include "device/common/ModelManagerFactory.h"
 
 #include "device/tovik/UsbDriverMangerFalcon.h"
+#include "device/varen/UsbDriverManger_Osprey.h"
 #include "platform/hid/MouseModelTable.h"
 #include "profile/DebugLog.h"
 
@@ -40,8 +41,9 @@ std::unique_ptr<USBDriverManger> createModelManager(MouseType type)
         return std::make_unique<UsbDriverMangerIbis>();
     case ModelFamily::Merlin:
         return std::make_unique<UsbDriverMangerMerlin>();
-    case ModelFamily::Corvo:
     case ModelFamily::Varen:
+        return std::make_unique<UsbDriverManger_Osprey>();
+    case ModelFamily::Corvo:
         debugLog(QStringLiteral("createModelManager: no manager yet for type %1").arg(int(type)));
         return nullptr;
     case ModelFamily::None:

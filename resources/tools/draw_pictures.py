@@ -7,14 +7,24 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
+<<<<<<< HEAD
+from pngdraw import clamp8, cover, mix, over, render, rgb, sd_round_rect, sd_segment, write_png as write_png_bytes
+=======
 from pngdraw import (ACCENT, DEEP, GREY, MUTED, PANEL, PANEL_LIGHT, WARN, cover, inside_polygon, mix, over,
                      render, rgb, sd_round_rect, sd_segment, write_float_png)
+>>>>>>> main
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
 
 def write_png(name, w, h, pixels):
+<<<<<<< HEAD
+    """pixels: list of rows, each a list of (r, g, b, a) floats in 0..1 (straight alpha)."""
+    rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]
+    write_png_bytes(os.path.join(OUT, name), w, h, rows)
+=======
     write_float_png(os.path.join(OUT, name), w, h, pixels)
+>>>>>>> main
 
 
 def background():

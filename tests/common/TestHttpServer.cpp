@@ -130,6 +130,13 @@ TestHttpServer::Reply TestHttpServer::Reply::reset()
     return r;
 }
 
+TestHttpServer::Reply TestHttpServer::Reply::held() const
+{
+    Reply r = *this;
+    r.action = Action::Hold;
+    return r;
+}
+
 TestHttpServer::TestHttpServer(QObject *parent)
     : QObject(parent)
 {
@@ -155,6 +162,27 @@ QString TestHttpServer::baseUrl() const
 
 void TestHttpServer::enqueueReply(const Reply &reply) { m_queue.append(reply); }
 void TestHttpServer::setReply(const QByteArray &path, const Reply &reply) { m_byPath.insert(path, reply); }
+void TestHttpServer::setHandler(const QByteArray &path, const Handler &handler) { m_handlers.insert(path, handler); }
+
+int TestHttpServer::releaseHeld(const std::function<bool(const Request &)> &filter)
+{
+    int sent = 0;
+    const QList<Held> held = m_held;
+    m_held.clear();
+    for (const Held &h : held) {
+        if (filter && !filter(h.request)) {
+            m_held.append(h);
+            continue;
+        }
+        if (!h.socket)
+            continue;
+        Reply reply = h.reply;
+        reply.action = Action::Respond;
+        answer(h.socket, h.request, reply);
+        ++sent;
+    }
+    return sent;
+}
 
 void TestHttpServer::serveFile(const QByteArray &path, const QByteArray &data, const QByteArray &contentType)
 {
@@ -166,6 +194,8 @@ void TestHttpServer::clear()
     m_requests.clear();
     m_queue.clear();
     m_byPath.clear();
+    m_handlers.clear();
+    m_held.clear();
     m_files.clear();
 }
 
@@ -203,6 +233,10 @@ void TestHttpServer::onReadyRead(QTcpSocket *socket)
         emit requestReceived();
         if (reply.action == Action::NoReply)
             continue;
+        if (reply.action == Action::Hold) {
+            m_held.append({guard, request, reply});
+            continue;
+        }
         if (reply.delayMs > 0) {
             QTimer::singleShot(reply.delayMs, this, [this, guard, request, reply] {
                 if (guard)
@@ -253,6 +287,9 @@ TestHttpServer::Reply TestHttpServer::replyFor(const Request &request)
     const auto byPath = m_byPath.constFind(request.path);
     if (byPath != m_byPath.constEnd())
         return *byPath;
+    const auto handler = m_handlers.constFind(request.path);
+    if (handler != m_handlers.constEnd())
+        return (*handler)(request);
     const auto file = m_files.constFind(request.path);
     if (file != m_files.constEnd() && (request.method == "GET" || request.method == "HEAD"))
         return Reply::raw(200, file->first, file->second);

@@ -5,11 +5,14 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QPair>
 #include <QString>
 #include <QTcpServer>
 #include <QUrlQuery>
 #include <QVector>
+
+#include <functional>
 
 class QTcpSocket;
 
@@ -17,9 +20,12 @@ class QTcpSocket;
 // the analytics collector in tests. It records every request as it arrived and answers
 // from replies the test scripts:
 //   1. replies queued with enqueueReply(), oldest first, whatever the path;
-//   2. else the reply set for the request's path with setReply();
+//   2. else the reply set for the request's path with setReply(), or made for the request
+//      by the handler set for its path with setHandler();
 //   3. else a file stored with serveFile() (GET/HEAD of its path);
 //   4. else 404 with an empty body.
+// A reply whose action is Hold waits until releaseHeld() sends it, so a test decides the
+// order in which the answers of several requests arrive.
 // Requests need a Content-Length when they carry a body (Qt always sends one).
 class TestHttpServer : public QObject
 {
@@ -52,7 +58,7 @@ public:
         QString queryValue(const QString &key) const;
     };
 
-    enum class Action { Respond, NoReply, Reset };
+    enum class Action { Respond, NoReply, Reset, Hold };
 
     struct Reply {
         int status = 200;
@@ -65,7 +71,10 @@ public:
         static Reply raw(int status, const QByteArray &body, const QByteArray &contentType = "text/plain");
         static Reply noReply();
         static Reply reset();
+        // This reply, sent only when releaseHeld() is called.
+        Reply held() const;
     };
+    using Handler = std::function<Reply(const Request &request)>;
 
     explicit TestHttpServer(QObject *parent = nullptr);
     ~TestHttpServer() override;
@@ -76,6 +85,11 @@ public:
 
     void enqueueReply(const Reply &reply);
     void setReply(const QByteArray &path, const Reply &reply);
+    void setHandler(const QByteArray &path, const Handler &handler);
+    // Sends the held replies, oldest first, to those of their requests still connected;
+    // `filter` picks the requests whose replies go now (all when empty).
+    int releaseHeld(const std::function<bool(const Request &)> &filter = nullptr);
+    int heldCount() const { return m_held.size(); }
     void serveFile(const QByteArray &path, const QByteArray &data, const QByteArray &contentType = "application/octet-stream");
     void clear(); // forget requests and every scripted reply
 
@@ -100,6 +114,13 @@ private:
     QVector<Request> m_requests;
     QList<Reply> m_queue;
     QMap<QByteArray, Reply> m_byPath;
+    QMap<QByteArray, Handler> m_handlers;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        Request request;
+        Reply reply;
+    };
+    QList<Held> m_held;
     QMap<QByteArray, QPair<QByteArray, QByteArray>> m_files; // path -> (data, content type)
 };
 

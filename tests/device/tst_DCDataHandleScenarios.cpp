@@ -91,6 +91,9 @@ void TestDCDataHandleScenarios::opensEachFamily_data()
     QTest::addColumn<int>("pid");
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("wireless");
+    QTest::newRow("osprey") << "osprey" << 0x4122 << 8 << false;
+    QTest::newRow("crane") << "crane" << 0x4123 << 7 << false;
+    QTest::newRow("egret") << "egret" << 0x4118 << 13 << false;
     QTest::newRow("falcon on its cable") << "falcon" << 0x4130 << 9 << false;
     QTest::newRow("ibis on its cable") << "ibis" << 0x4132 << 10 << false;
     QTest::newRow("merlin on its cable") << "merlin" << 0x4137 << 16 << false;

@@ -71,6 +71,13 @@ private slots:
             record.mouseType = Type;
             return JsonHandle::setMouseCommonStruct(record, Type, 1);
         });
+        QTest::newRow("profile record with macros") << config << bigConfig() << Writer([] {
+            MouseCommonStruct record;
+            record.mouseType = Type;
+            MacroCommonStruct macro;
+            macro.name = "m";
+            return JsonHandle::setMouseCommonStructAndMacros(record, {{LeftKey, macro}, {PullDownMacro1, macro}}, Type, 1);
+        });
         QTest::newRow("legacy settings area") << config << bigConfig() << Writer([] {
             return JsonHandle::setGunShootStruct(JsonHandle::defaultGunShootRecord(Type), Type, 1);
         });

@@ -3,7 +3,9 @@
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
+#include "profile/ProfileBuilders.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -67,6 +69,7 @@ private slots:
 
     void configMacroOfButtonWithoutMember();
     void configMacroRoundTripKeepsOthers();
+    void profileAndMacrosInOneWriteEqualSeparateWrites();
     void buttonMacroName();
     void listMacroNames_data();
     void listMacroNames();
@@ -212,6 +215,31 @@ void TestJsonHandleMacro::configMacroRoundTripKeepsOthers()
     QCOMPARE(mid.value("Note").toString(), QStringLiteral("kept"));
     QCOMPARE(mid.keys(), QStringList({"IgnoreDelayTime", "Macro", "MacroType", "Name", "Note",
                                       "Path", "RepeatTimes"}));
+}
+
+void TestJsonHandleMacro::profileAndMacrosInOneWriteEqualSeparateWrites()
+{
+    AppDirFixture app;
+    // Both files start alike, with keys of their own and a DPI list whose flags count.
+    const QJsonObject start{
+        {"configName", "x"},
+        {"MouseDataOfGamingModeV3",
+         QJsonObject{{"DPI", QJsonObject{{"Value", QJsonArray{QJsonObject{{"GearCurrentValue", 1}, {"Note", 1}}}}}}}},
+        {"MacroData", QJsonObject{{"MidKey", QJsonObject{{"Note", "kept"}}}}}};
+    for (int id : {1, 2})
+        QVERIFY(writeRaw(currentConfigJsonFilePath(Type, id), QJsonDocument(start).toJson()));
+    MouseCommonStruct record;
+    record.reportRate = 2;
+    record.dpi.value[0] = 800;
+    record.dpi.enable[0] = 0;
+    record.buttons.entry[2] = makeButtonParameter(ButtonKey, 'Q', 1);
+    const QMap<int, MacroCommonStruct> macros{{MidKey, sampleMacro("mid")}, {PullDownMacro1, sampleMacro("list")}};
+
+    QVERIFY(JsonHandle::setMouseCommonStruct(record, Type, 1));
+    for (auto it = macros.cbegin(); it != macros.cend(); ++it)
+        QVERIFY(JsonHandle::setMacroCommonStruct(1, it.key(), it.value(), Type));
+    QVERIFY(JsonHandle::setMouseCommonStructAndMacros(record, macros, Type, 2));
+    QCOMPARE(readRaw(currentConfigJsonFilePath(Type, 2)), readRaw(currentConfigJsonFilePath(Type, 1)));
 }
 
 void TestJsonHandleMacro::buttonMacroName()

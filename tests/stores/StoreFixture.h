@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileTestSupport.h"
+#include "common/ModalDialogs.h"
 #include "common/PictureTestSupport.h"
 #include "common/ServiceFixture.h"
 #include "profile/PathHelpers.h"
@@ -145,14 +146,23 @@ public:
         server().setReply("/v1/config/share/download/count",
                           TestHttpServer::Reply::json(R"({"code":0,"msg":"ok"})"));
         m_tips = std::make_unique<TipsSpy>();
+        m_modal = std::make_unique<ModalDialogs>();
     }
     // After each case.
-    void endCase() { m_tips.reset(); }
+    void endCase()
+    {
+        m_modal.reset();
+        m_tips.reset();
+    }
 
     TipsSpy &tips() { return *m_tips; }
+    // Answers the sharing-center dialogs the stores open; one nobody expects is closed at once
+    // and written down.
+    ModalDialogs &modal() { return *m_modal; }
 
 private:
     QTemporaryDir m_tmp;
     std::unique_ptr<ServiceFixture> m_fx;
     std::unique_ptr<TipsSpy> m_tips;
+    std::unique_ptr<ModalDialogs> m_modal;
 };

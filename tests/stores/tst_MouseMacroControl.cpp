@@ -260,9 +260,11 @@ private slots:
         MouseConfigControl::instance()->setLoginState(false);
         macros()->shareMacroFile(path);
         QCOMPARE(jump.count(), 1);
+        QCOMPARE(m_fx->modal().shown(), QStringList());
         MouseConfigControl::instance()->setLoginState(true);
         macros()->shareMacroFile(path);
         QCOMPARE(jump.count(), 1);
+        QCOMPARE(m_fx->modal().shown(), QStringList{"GSMDialogMacroShared"});
         MouseConfigControl::instance()->setLoginState(false);
     }
 

@@ -228,6 +228,8 @@ private slots:
             oled()->showSharedOLEDPreview(item);
         SharingSeam::install(application);
         QCOMPARE(watched.opened, QList<SharingDialog>{dialog});
+        // The real dialog came up, modal, and nothing else.
+        QCOMPARE(m_fx->modal().shown(), QStringList{sharingDialogName(dialog)});
     }
 
 private:

@@ -181,11 +181,7 @@ void VirtualHidBackend::plug(const std::shared_ptr<VirtualDevice> &device)
 {
     if (!device)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const bool known = std::any_of(m_plugged.cbegin(), m_plugged.cend(),
-                                   [&device](const Plugged &p) { return p.device == device; });
-    if (!known)
-        m_plugged.append(Plugged{device, m_nextSerial++});
+    attach(device);
     device->setPlugged(true);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "profile/TransferModel.h"
+
+#include <QDialog>
+
+// Base of the sharing-center dialogs: frameless, holding one item, centred on the main
+// window, run modally by whoever opened it and released after it closes.
+class GSMDialogBase : public QDialog
+{
+public:
+    explicit GSMDialogBase(QWidget *parent);
+
+    void setData(TransferModel model);
+    const TransferModel &data() const { return m_model; }
+
+    // Fills the form from the held item.
+    virtual void updateUI() = 0;
+
+    // A name of 1 to 15 and a description of 1 to 35 characters, without the blanks around
+    // them; a refusal shows its reason as a failure tip.
+    bool checkConfigName(const QString &name);
+    bool checkDescription(const QString &text);
+
+    void closeDialog();
+
+    // The connected mouse's model word in upper case, as the service sends it back; an item
+    // is for the connected mouse only when its deviceName is exactly this.
+    static QString connectedDeviceName();
+
+protected:
+    // The steps every concrete constructor takes after building its form.
+    void finishSetup(const TransferModel &model);
+
+    TransferModel m_model;
+};
+
+// Runs a dialog modally and releases it, however it ended: its buttons release it already,
+// Escape would leave it behind.
+void execAndRelease(QDialog *dialog);
+
+// Moves a window so that its centre lies on the centre of the main window; with no main
+// window it stays where it is.
+void moveToMainWindowCentre(QWidget *window);

@@ -1,0 +1,16 @@
+#include "share/GSMListWidgetItem.h"
+
+#include "share/SharingStyle.h"
+
+GSMListWidgetItem::GSMListWidgetItem(QWidget *parent)
+    : QWidget(parent)
+{
+    initShareResources();
+    qRegisterMetaType<TransferModel>("TransferModel");
+}
+
+void GSMListWidgetItem::setData(TransferModel model)
+{
+    m_model = std::move(model);
+    updateUI();
+}

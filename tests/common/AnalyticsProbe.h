@@ -24,6 +24,7 @@ public:
     ~AnalyticsProbe() { qunsetenv("XDG_CONFIG_HOME"); }
 
     bool isValid() const { return m_service->isValid(); }
+    ServiceFixture &service() { return *m_service; }
 
     // The reading below needs no probe object: a test with a service fixture of its own calls
     // it as AnalyticsProbe::eventsSince(...).

@@ -194,6 +194,7 @@ void MainWindow::initCheckDevice()
     m_pCheckDeviceThread->start(QThread::InheritPriority);
     connect(m_pCheckDevice, &CheckDevice::sigFound, this, &MainWindow::slot_WarningDeviceNotInsert);
     connect(m_pCheckDevice, &CheckDevice::sigBlootDescriptor, this, &MainWindow::slot_SetTovikMouseBooltDescriptor);
+    connectDeviceControllerToPresenceCheck();
 }
 
 void MainWindow::initDeviceInexistenceWidget()

@@ -136,6 +136,7 @@ private:
     // Pieces of the window that come with the pages and dialogs still being built elsewhere.
     // Each is the one place where its piece is plugged in.
     void connectDeviceController();
+    void connectDeviceControllerToPresenceCheck();
     void connectMainSettingPage();
     void connectSupportPage();
     void connectPersonalCentre();

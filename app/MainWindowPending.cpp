@@ -8,6 +8,16 @@
 
 #include "ui_MainWindow.h"
 
+#include "app/shell/LoadMessageDialog.h"
+#include "app/shell/WarningDialog.h"
+#include "device/controller/DCDataHandle.h"
+#include "device/presence/CheckDevice.h"
+#include "macro/KeySettingDialog.h"
+#include "pages/lighting/LightMain.h"
+#include "pages/main/MainSettingWidget.h"
+#include "profile/stores/MouseConfigControl.h"
+
+#include <QThread>
 
 #include <QDebug>
 
@@ -15,12 +25,99 @@
 
 void MainWindow::connectDeviceController()
 {
+    auto *dc = new DCDataHandle();
+    m_pDCDataHandle = dc;
+    m_pDCDataHandleThread = new QThread();
+    dc->moveToThread(m_pDCDataHandleThread);
+    // Deleted in its own thread once the thread's loop has ended; the window forgets it then.
+    connect(m_pDCDataHandleThread, &QThread::finished, dc, &QObject::deleteLater);
+    connect(dc, &QObject::destroyed, this, [this] { m_pDCDataHandle = nullptr; }, Qt::DirectConnection);
+    m_pDCDataHandleThread->start(QThread::InheritPriority);
+
+    // Controller to window.
+    connect(dc, &DCDataHandle::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog,
+            Qt::QueuedConnection);
+    connect(dc, &DCDataHandle::sig_OpenDeviceResult, this, &MainWindow::slot_OpenDeviceResult);
+    connect(dc, &DCDataHandle::sig_VersionNumber, this, &MainWindow::slot_GetCurrentFirmVersion);
+    connect(dc, &DCDataHandle::sig_startCode, this, &MainWindow::slot_startCode);
+    connect(dc, &DCDataHandle::sig_finishCode, this, &MainWindow::slot_finishCode);
+    connect(dc, &DCDataHandle::sig_BatteryPower, this, &MainWindow::slot_BatteryPower);
+    connect(dc, &DCDataHandle::sig_RemoveReloadWidget, this, &MainWindow::sig_RemoveReloadWidget);
+    connect(dc, &DCDataHandle::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
+    connect(dc, &DCDataHandle::sig_SetCurrentConfigure, this, &MainWindow::setCurrentConfigure,
+            Qt::QueuedConnection);
+    connect(dc, &DCDataHandle::sig_ShowLoadingDialog, m_pLoadMessageDialog,
+            &LoadMessageDialog::slot_StartLoadingDialog);
+    connect(dc, &DCDataHandle::sig_EndLoadingDialog, m_pLoadMessageDialog,
+            &LoadMessageDialog::slot_StopLoadingDialog);
+
+    // Controller to the lighting page and back.
+    connect(dc, &DCDataHandle::sig_SetLightParameterOnPage, ui->LightPage, &LightMain::slot_SetLightParameter);
+    connect(dc, &DCDataHandle::sig_RefreashMouseLightModeOnPage, ui->LightPage,
+            &LightMain::slot_RefreashMouseLightModeOnPage);
+    connect(dc, &DCDataHandle::sig_RefreashMouseContinueLightDegreeOnPage, ui->LightPage,
+            &LightMain::slot_RefreashMouseContinueLightDegreeOnPage);
+    connect(dc, &DCDataHandle::sig_RefreashMouseBreathRateOnPage, ui->LightPage,
+            &LightMain::slot_RefreashMouseBreathRateOnPage);
+    connect(dc, &DCDataHandle::sig_RefreashMouseColorOnPage, ui->LightPage,
+            &LightMain::slot_RefreashMouseColorOnPage);
+    connect(ui->LightPage, &LightMain::sig_MouseColor, dc, &DCDataHandle::slot_SetMouseColor, Qt::QueuedConnection);
+    connect(ui->LightPage, &LightMain::sig_MouseLightMode, dc, &DCDataHandle::slot_setMouseLightMode,
+            Qt::QueuedConnection);
+    connect(ui->LightPage, &LightMain::sig_MouseContinueLightDegree, dc,
+            &DCDataHandle::slot_MouseContinueLightDegree, Qt::QueuedConnection);
+    connect(ui->LightPage, &LightMain::sig_MouseBreathSpeed, dc, &DCDataHandle::slot_MouseBreathSpeed,
+            Qt::QueuedConnection);
+
+    // Controller to the main settings page.
+    auto *mainPage = ui->MainSettingPage;
+    connect(dc, &DCDataHandle::sig_SetCurrentReportRate, mainPage, &MainSettingWidget::slot_SetUSBReportRateOnPage);
+    connect(dc, &DCDataHandle::sig_SetOLEDPointerAndLightIntensityOnPage, mainPage,
+            &MainSettingWidget::slot_SetOLEDParameterOnPage);
+    connect(dc, &DCDataHandle::sig_SetCurrentDPIListValue, mainPage,
+            &MainSettingWidget::slot_SetCurrentDPIListValue);
+    connect(dc, &DCDataHandle::sig_RefreashMouseButtonDataList, mainPage,
+            &MainSettingWidget::slot_RefreashMouseButtonDataList);
+
+    // Window to controller.
+    connect(this, &MainWindow::sig_OpenDevice, dc,
+            [dc](uint pid, uint vid) { dc->slot_OpenDevice(USHORT(pid), USHORT(vid)); });
+    connect(this, &MainWindow::sig_LoadFileAndeWriteIntoMouse, dc,
+            &DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
+    connect(this, &MainWindow::sig_LoadCurrentConfigImage, dc, &DCDataHandle::slot_WriteImageToMouse,
+            Qt::QueuedConnection);
+    connect(this, &MainWindow::sig_startCode, dc, &DCDataHandle::slot_startCode, Qt::QueuedConnection);
+    connect(this, &MainWindow::sig_stopCode, dc, &DCDataHandle::slot_stopCode, Qt::QueuedConnection);
+    connect(this, &MainWindow::sig_ResetAllConfigFile, dc, &DCDataHandle::slot_ResetConfigToOriginal,
+            Qt::QueuedConnection);
+    connect(this, &MainWindow::sig_DissMissAllThings, dc, &DCDataHandle::destroyUselessThings,
+            Qt::QueuedConnection);
+}
+
+void MainWindow::connectDeviceControllerToPresenceCheck()
+{
+    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
+    if (!dc || !m_pCheckDevice)
+        return;
+    connect(dc, &DCDataHandle::sig_StartCheckDeviceTimer, m_pCheckDevice, &CheckDevice::startTheTimer);
+    connect(dc, &DCDataHandle::sig_StopCheckDeviceTimer, m_pCheckDevice, &CheckDevice::stopTheTimer);
 }
 
 void MainWindow::connectWarningDialogToPendingPieces(QObject *dialog, int warningType)
 {
-    Q_UNUSED(dialog)
     Q_UNUSED(warningType)
+    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
+    auto *warning = qobject_cast<WarningDialog *>(dialog);
+    if (!dc || !warning)
+        return;
+    connect(warning, &WarningDialog::sig_OpenMouseAgain, dc, &DCDataHandle::slot_OpenDeviceAgain,
+            Qt::QueuedConnection);
+    connect(warning, &WarningDialog::sig_SaveCurrentProfileFileToConfig, dc,
+            &DCDataHandle::slot_SaveProfileToConfig1, Qt::QueuedConnection);
+    connect(warning, &WarningDialog::sig_GetMouseProfileAgain, dc, &DCDataHandle::slot_GetProfileFromMouse,
+            Qt::QueuedConnection);
+    connect(warning, &WarningDialog::sig_ChangeConfiFileBeforeStartToUploadFile, dc,
+            &DCDataHandle::slot_TurnNewFileToOldFile, Qt::QueuedConnection);
 }
 
 void MainWindow::fillPagesFromSelectedConfig()
@@ -32,7 +129,8 @@ void MainWindow::fillPagesFromSelectedConfig()
 
 bool MainWindow::isUpdatingFirmware() const
 {
-    return false;
+    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
+    return dc && dc->isUpdatingFirmware();
 }
 
 // Pages told about the opened mouse.
@@ -40,6 +138,7 @@ bool MainWindow::isUpdatingFirmware() const
 void MainWindow::tellPagesTheMouseType(int mouseType)
 {
     ui->LightPage->setMouseType(mouseType);
+    ui->MainSettingPage->setMouseType(mouseType);
     ui->mBottomWidget->setMouseTitle(mouseType);
 }
 
@@ -47,21 +146,50 @@ void MainWindow::tellPagesTheMouseType(int mouseType)
 
 void MainWindow::connectMainSettingPage()
 {
+    auto *mainPage = ui->MainSettingPage;
+    connect(mainPage, &MainSettingWidget::sig_showKeySettingDialog, this, &MainWindow::slot_showKeySettingDialog);
+    connect(mainPage, &MainSettingWidget::sig_ShareOLEDScreen, this, &MainWindow::slot_shareOled);
+    connect(mainPage, &MainSettingWidget::sig_ToSeePopularRecommendation, this, &MainWindow::slot_showShareCenter);
+    connect(mainPage, &MainSettingWidget::sig_AutoLoadingForAWhile, this, &MainWindow::slot_AutoLoadingForAWhile);
+    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
+    if (!dc)
+        return;
+    connect(mainPage, &MainSettingWidget::sig_ChangeCPIListValue, dc, &DCDataHandle::slot_setCPIListValueOnMouse,
+            Qt::QueuedConnection);
+    connect(mainPage, &MainSettingWidget::sig_ChangeUSBReportRate, dc, &DCDataHandle::slot_ChangeUsbReportRate,
+            Qt::QueuedConnection);
+    connect(mainPage, &MainSettingWidget::sig_OLEDScreenParameter, dc, &DCDataHandle::slot_SetOLEDScreenpParameter,
+            Qt::QueuedConnection);
+    connect(mainPage, &MainSettingWidget::sig_OLEDScreenLightIntensity, dc,
+            &DCDataHandle::slot_SetOLEDScreenLightIntensity, Qt::QueuedConnection);
+    connect(mainPage, &MainSettingWidget::sig_SetImageOnMouse, dc, &DCDataHandle::slot_WriteImageToMouse,
+            Qt::QueuedConnection);
 }
 
 void MainWindow::showSelectedConfigNumber(int id)
 {
-    Q_UNUSED(id)
+    ui->MainSettingPage->setMainSettingConfigNumber(QString::number(id));
 }
 
 void MainWindow::forwardMouseReleaseToCPIPage(QEvent *event)
 {
-    Q_UNUSED(event)
+    ui->MainSettingPage->forwardMouseReleaseToCPIPage(event);
 }
 
 void MainWindow::connectKeySettingDialogToDeviceController(QObject *dialog)
 {
-    Q_UNUSED(dialog)
+    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
+    auto *keys = qobject_cast<KeySettingDialog *>(dialog);
+    if (!dc || !keys)
+        return;
+    connect(keys, &KeySettingDialog::sig_ButtonChangeToKey, dc,
+            [dc](int button, uint key, uint modifier, int changeType) {
+                dc->slot_ChangeButtonToKey(button, key, int(modifier), changeType);
+            });
+    connect(keys, &KeySettingDialog::sig_WriteSingleMacro, dc, &DCDataHandle::slot_WriteSingleMacro,
+            Qt::QueuedConnection);
+    connect(keys, &KeySettingDialog::sig_WriteListMacro, dc, &DCDataHandle::slot_WriteListMacro,
+            Qt::QueuedConnection);
 }
 
 // Support page and firmware update dialog.

@@ -133,14 +133,14 @@ private:
     void showConfigListOfType(int mouseType);
     void selectConfigListRow(const QString &configName);
 
-    // Pieces of the window that come with the pages and dialogs still being built elsewhere.
-    // Each is the one place where its piece is plugged in.
+    // Where the device controller, the main settings page, the support page and the personal
+    // centre are plugged in (MainWindowWiring.cpp).
     void connectDeviceController();
     void connectDeviceControllerToPresenceCheck();
     void connectMainSettingPage();
     void connectSupportPage();
     void connectPersonalCentre();
-    void connectWarningDialogToPendingPieces(QObject *dialog, int warningType);
+    void connectWarningDialogToPieces(QObject *dialog, int warningType);
     void tellPagesTheMouseType(int mouseType);
     void fillPagesFromSelectedConfig();
     bool isUpdatingFirmware() const;

@@ -38,7 +38,7 @@ void MainWindow::slot_showWarningDialog(int warningType)
     connect(&dialog, &WarningDialog::sig_exitSoftware, this, &MainWindow::on_exitAppAction);
     connect(&dialog, &WarningDialog::sig_RestartSoftware, this, &MainWindow::slot_startWattingProcess);
     connect(&dialog, &WarningDialog::sig_OpenLoginDialog, this, &MainWindow::slot_LoginButton_clicked);
-    connectWarningDialogToPendingPieces(&dialog, warningType);
+    connectWarningDialogToPieces(&dialog, warningType);
 
     if (warningType == Warning_FirmwareDownloading || warningType == Warning_FirmwareUpdating
         || warningType == Warning_UpdaterRunning)

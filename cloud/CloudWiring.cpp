@@ -31,7 +31,12 @@ bool addCloudSyncPage(QStackedWidget *pages, CloudSyncWidget *page, QObject *win
     if (pages->count() != CloudSyncPageIndex)
         qWarning() << "CloudWiring: the personal centre lands at index" << pages->count() << "not 5";
     pages->insertWidget(CloudSyncPageIndex, page);
+    return connectCloudSyncPage(page, window, loading, deviceController);
+}
 
+bool connectCloudSyncPage(CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
+                          QObject *deviceController)
+{
     bool ok = true;
     ok &= wire(QObject::connect(page, &CloudSyncWidget::sig_ShowLoadingDialog, loading,
                                 &LoadMessageDialog::slot_StartLoadingDialog),

@@ -25,6 +25,9 @@ namespace CloudWiring {
 // `deviceController` may be null while there is none; its two rows are then left out.
 bool addCloudSyncPage(QStackedWidget *pages, CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
                       QObject *deviceController);
+// The same rows for a page that is already in the stack (the window's form holds it).
+bool connectCloudSyncPage(CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
+                          QObject *deviceController);
 
 // Each warning dialog the window builds: confirming warning 4 starts the download (direct).
 void connectWarningDialog(WarningDialog *dialog, CloudSyncWidget *page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/WarningDialog.h"
+#include "app/support/UpdateMouseDialog.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -12,7 +13,8 @@
 
 // Watches a window for the warning dialogs it runs modally, notes each one's number, and
 // answers it the way a user would (closes it, or clicks one of its buttons), so that a test
-// can go on past the dialog's own event loop.
+// can go on past the dialog's own event loop. Firmware update dialogs are noted with their
+// model and closed.
 class WarningWatcher : public QObject
 {
 public:
@@ -38,6 +40,8 @@ public:
 
     // Numbers of the dialogs seen so far, in order.
     QList<int> seen() const { return m_seen; }
+    // Models of the firmware update dialogs seen so far.
+    QList<int> updateDialogs() const { return m_updateDialogs; }
     void setAnswer(Answer answer) { m_answer = std::move(answer); }
 
 private:
@@ -51,6 +55,13 @@ private:
             m_handled << dialog;
             m_seen << dialog->warningType();
             m_answer(dialog);
+        }
+        for (UpdateMouseDialog *dialog : m_window->findChildren<UpdateMouseDialog *>()) {
+            if (!dialog->isVisible() || m_handledUpdates.contains(dialog))
+                continue;
+            m_handledUpdates << dialog;
+            m_updateDialogs << dialog->mouseType();
+            dialog->close();
         }
     }
     bool isHandled(WarningDialog *dialog) const
@@ -68,4 +79,6 @@ private:
     QTimer m_timer;
     QList<QPointer<WarningDialog>> m_handled;
     QList<int> m_seen;
+    QList<QPointer<UpdateMouseDialog>> m_handledUpdates;
+    QList<int> m_updateDialogs;
 };

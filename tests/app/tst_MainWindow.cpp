@@ -189,12 +189,13 @@ private slots:
         QTest::addColumn<bool>("opened");
         QTest::addColumn<int>("warning");
         QTest::addColumn<int>("count");
-        QTest::newRow("first") << 0x4117u << 0 << true << -1 << 1;
-        QTest::newRow("fifth") << 0x4117u << 4 << true << -1 << 5;
-        QTest::newRow("sixth asks for a restart") << 0x4117u << 5 << false << int(Warning_RestartDriver) << 6;
-        QTest::newRow("seventh too") << 0x4219u << 6 << false << int(Warning_RestartDriver) << 7;
-        QTest::newRow("boot loader is not counted") << 0x3000u << 0 << false << -1 << 0;
-        QTest::newRow("varen boot device is not counted") << 0x1022u << 0 << false << -1 << 0;
+        QTest::addColumn<bool>("firmwareDialog");
+        QTest::newRow("first") << 0x4117u << 0 << true << -1 << 1 << false;
+        QTest::newRow("fifth") << 0x4117u << 4 << true << -1 << 5 << false;
+        QTest::newRow("sixth asks for a restart") << 0x4117u << 5 << false << int(Warning_RestartDriver) << 6 << false;
+        QTest::newRow("seventh too") << 0x4219u << 6 << false << int(Warning_RestartDriver) << 7 << false;
+        QTest::newRow("boot loader opens the update") << 0x3000u << 0 << false << -1 << 0 << true;
+        QTest::newRow("varen boot device opens the update") << 0x1022u << 0 << false << -1 << 0 << true;
     }
     void arrivalsAreCounted()
     {
@@ -203,6 +204,7 @@ private slots:
         QFETCH(bool, opened);
         QFETCH(int, warning);
         QFETCH(int, count);
+        QFETCH(bool, firmwareDialog);
         auto window = makeWindow();
         WarningWatcher watcher(window.get());
         for (int i = 0; i < earlierArrivals; ++i)
@@ -213,6 +215,7 @@ private slots:
         QCOMPARE(open.count(), opened ? 1 : 0);
         QCOMPARE(window->arrivalCount(), count);
         QCOMPARE(watcher.seen().mid(earlierWarnings), warning < 0 ? QList<int>() : QList<int>{warning});
+        QCOMPARE(watcher.updateDialogs().size(), firmwareDialog ? 1 : 0);
         if (warning == Warning_RestartDriver)
             QVERIFY(!window->deviceInexistenceWidget()->isVisible());
     }

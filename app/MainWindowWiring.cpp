@@ -1,23 +1,28 @@
-// Where the pieces that are built on their own branches plug into the window: the device
-// controller, the main settings page, the support page with the firmware update dialog and
-// the personal centre with the account dialog.
-// Each piece has its functions here and nowhere else; until a piece is in the tree its
-// functions keep the window working without it (its page is an empty page of the same name).
+// Where the window meets the device controller, the main settings page, the support page
+// with the firmware update dialog and the personal centre with the account dialog.
 
 #include "app/MainWindow.h"
 
 #include "ui_MainWindow.h"
 
+#include "app/shell/DeviceInexistenceWidget.h"
 #include "app/shell/LoadMessageDialog.h"
 #include "app/shell/WarningDialog.h"
+#include "app/support/SupportWidget.h"
+#include "app/support/UpdateMouseDialog.h"
+#include "cloud/CloudSyncWidget.h"
+#include "cloud/CloudWiring.h"
 #include "device/controller/DCDataHandle.h"
 #include "device/presence/CheckDevice.h"
 #include "macro/KeySettingDialog.h"
 #include "pages/lighting/LightMain.h"
 #include "pages/main/MainSettingWidget.h"
+#include "profile/WarningType.h"
 #include "profile/stores/MouseConfigControl.h"
 
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <QDebug>
 
@@ -38,6 +43,7 @@ void MainWindow::connectDeviceController()
     connect(dc, &DCDataHandle::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog,
             Qt::QueuedConnection);
     connect(dc, &DCDataHandle::sig_OpenDeviceResult, this, &MainWindow::slot_OpenDeviceResult);
+    connect(dc, &DCDataHandle::sig_VersionNumber, ui->SupportPage, &SupportWidget::setVersionNumber);
     connect(dc, &DCDataHandle::sig_VersionNumber, this, &MainWindow::slot_GetCurrentFirmVersion);
     connect(dc, &DCDataHandle::sig_startCode, this, &MainWindow::slot_startCode);
     connect(dc, &DCDataHandle::sig_finishCode, this, &MainWindow::slot_finishCode);
@@ -103,13 +109,20 @@ void MainWindow::connectDeviceControllerToPresenceCheck()
     connect(dc, &DCDataHandle::sig_StopCheckDeviceTimer, m_pCheckDevice, &CheckDevice::stopTheTimer);
 }
 
-void MainWindow::connectWarningDialogToPendingPieces(QObject *dialog, int warningType)
+void MainWindow::connectWarningDialogToPieces(QObject *dialog, int warningType)
 {
-    Q_UNUSED(warningType)
-    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
     auto *warning = qobject_cast<WarningDialog *>(dialog);
-    if (!dc || !warning)
+    if (!warning)
         return;
+    connect(ui->SupportPage, &SupportWidget::sig_closeUpdateWidget, warning, &QDialog::close);
+    connect(warning, &WarningDialog::sig_DownloadAndUpdateFirmwareNow, ui->SupportPage,
+            &SupportWidget::slot_StartUpdateFirmWare);
+    CloudWiring::connectWarningDialog(warning, ui->CloudSyncPage);
+    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
+    if (!dc)
+        return;
+    if (warningType == Warning_FirmwareDownloading || warningType == Warning_FirmwareUpdating)
+        connect(dc, &DCDataHandle::sig_closeUpdatingWidget, warning, &QDialog::close);
     connect(warning, &WarningDialog::sig_OpenMouseAgain, dc, &DCDataHandle::slot_OpenDeviceAgain,
             Qt::QueuedConnection);
     connect(warning, &WarningDialog::sig_SaveCurrentProfileFileToConfig, dc,
@@ -196,34 +209,89 @@ void MainWindow::connectKeySettingDialogToDeviceController(QObject *dialog)
 
 void MainWindow::connectSupportPage()
 {
+    auto *support = ui->SupportPage;
+    connect(support, &SupportWidget::sig_ShowWarningWidgetOnSupportWidget, this, &MainWindow::slot_showWarningDialog);
+    connect(support, &SupportWidget::sig_ShowWarningWidgetWithSpecifyMessageOnSupportWidget, this,
+            &MainWindow::slot_slot_showWarningDialogWithSpecifyMessage);
+    connect(support, &SupportWidget::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
+    connect(support, &SupportWidget::sig_CheckSoftwareIsLastVersion, this,
+            &MainWindow::slot_SoftwareUpdateArrowsBySupprotWidget);
 }
 
 void MainWindow::enableSoftwareCheckButton()
 {
+    // The page locked its button when the user asked; the answer comes back here.
+    if (auto *button = ui->SupportPage->findChild<QPushButton *>(QStringLiteral("CheckSoftwareUpdateButton")))
+        button->setEnabled(true);
 }
 
 void MainWindow::runFirmwareUpdateDialog(bool isChangeable, bool isLocalUpdateState, int mouseType,
                                          bool isUpdateNow)
 {
-    qDebug() << "firmware update dialog not available" << isChangeable << isLocalUpdateState << mouseType
-             << isUpdateNow;
+    m_pDeviceInexistenceWidget->setWarningPanelHidden(true);
+
+    UpdateMouseDialog dialog(this);
+    dialog.show();
+    dialog.move(0, 0);
+    dialog.setUpdateState(isChangeable, isLocalUpdateState);
+
+    connect(this, &MainWindow::sig_UpdateFirmwareNow, &dialog, &UpdateMouseDialog::slot_UpdateFirmware);
+    connect(this, &MainWindow::sig_UpdateFirmwareNow_Varen, &dialog, &UpdateMouseDialog::slot_runUpdateExe);
+    connect(&dialog, &UpdateMouseDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
+    if (auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle)) {
+        connect(&dialog, &UpdateMouseDialog::sig_UpdateFirmwareTovik, dc, &DCDataHandle::slot_UpdateFirmwareTovik,
+                Qt::QueuedConnection);
+        connect(dc, &DCDataHandle::sig_CloseUpdateMouseDialog, &dialog, &QDialog::close);
+    }
+    connect(this, &MainWindow::sig_UpdateButtonEnable, &dialog, &UpdateMouseDialog::slot_UpdateButtonEnable);
+    if (m_pCheckDevice)
+        connect(&dialog, &UpdateMouseDialog::sig_ReloadMouse, m_pCheckDevice, &CheckDevice::slot_ReloadMouse);
+    connect(&dialog, &UpdateMouseDialog::sig_IsHideMainWindow, this, [this](bool hideWindow) {
+        if (hideWindow)
+            hide();
+        else
+            show();
+    });
+
+    if (mouseType != 0) {
+        dialog.setUpdateState(false, isLocalUpdateState);
+        dialog.selectMouseType(mouseType);
+        if (isUpdateNow)
+            dialog.slot_runUpdateExe();
+    }
+    if (m_nCurrentFirmwareVersion != 0)
+        dialog.setFirmwareVersion(QString::number(m_nCurrentFirmwareVersion));
+
+    // No presence reports while the dialog is open: the mouse comes and goes during an update.
+    if (m_pCheckDevice)
+        m_pCheckDevice->stopLoopTimer();
+    dialog.exec();
+    if (m_pCheckDevice)
+        m_pCheckDevice->startLoopTimer();
+
+    m_pDeviceInexistenceWidget->setWarningPanelHidden(false);
 }
 
 // Personal centre and account dialog.
 
 void MainWindow::connectPersonalCentre()
 {
+    CloudWiring::connectCloudSyncPage(ui->CloudSyncPage, this, m_pLoadMessageDialog, m_pDCDataHandle);
 }
 
 void MainWindow::showLoginOnPersonalCentre(const QString &name)
 {
-    Q_UNUSED(name)
+    ui->CloudSyncPage->setUserNameLineEdit(name);
+    // Asks the service and may wait for its answer: never on the way to showing the window.
+    QTimer::singleShot(0, ui->CloudSyncPage, &CloudSyncWidget::refreshDownloadButtonState);
 }
 
 void MainWindow::clearPersonalCentrePasswords()
 {
+    ui->CloudSyncPage->clearPasswordFields();
 }
 
 void MainWindow::runUserDialog()
 {
+    CloudWiring::showUserDialog(this);
 }

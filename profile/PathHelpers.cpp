@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "profile/DebugLog.h"
+#include "profile/FactoryConfig.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
 #include "profile/SystemIniPath.h"
@@ -207,5 +208,7 @@ bool checkLocalFilesAtStartup()
         if (!checkConfigNamesOfMouseType(type))
             allWritten = false;
     }
+    if (!installMissingFactoryConfigs())
+        allWritten = false;
     return folderMade && allWritten;
 }

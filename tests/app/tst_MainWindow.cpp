@@ -3,6 +3,7 @@
 // page switches, the tray and the exits.
 
 #include "WarningWatcher.h"
+#include "../pages/WidgetDriving.h"
 
 #include "app/ApplicationSeams.h"
 #include "app/MainWindow.h"
@@ -15,6 +16,11 @@
 #include "common/ServiceFixture.h"
 #include "device/presence/CheckDevice.h"
 #include "macro/KeySettingDialog.h"
+#include "pages/dpi/CPIForm.h"
+#include "pages/dpi/CPIPage.h"
+#include "pages/main/MainSettingWidget.h"
+#include "platform/hid/virtual/VirtualCorvoMouse.h"
+#include "profile/JsonHandle.h"
 #include "pages/bottom/BottomWidget.h"
 #include "pages/navigation/NavigationBar.h"
 #include "pages/navigation/NavigationButton.h"
@@ -23,6 +29,7 @@
 #include "platform/hid/virtual/VirtualHidBackend.h"
 #include "profile/NoLongerRemind.h"
 #include "profile/OperateToken.h"
+#include "profile/PathHelpers.h"
 #include "profile/SystemIniPath.h"
 #include "profile/WarningType.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -95,6 +102,8 @@ private slots:
     {
         m_fx = std::make_unique<ServiceFixture>();
         QVERIFY(m_fx->isValid());
+        // As the program does before it builds the window: the factory files are in place.
+        QVERIFY(checkLocalFilesAtStartup());
         m_bus = std::make_unique<VirtualHidBackend>();
         m_useBus = std::make_unique<ScopedHidBackend>(m_bus.get());
     }
@@ -180,6 +189,39 @@ private slots:
         m_bus->plug(plover);
         QTRY_COMPARE_WITH_TIMEOUT(open.count(), 2, 30000);
         QCOMPARE(window->arrivalCount(), 2);
+    }
+
+    // The whole way: the plugged mouse is opened by the controller, the pages show what it
+    // holds, and a DPI step on the main settings page lands in its memory and in the stored
+    // configuration.
+    void pluggedMouseFillsPagesAndDpiChangeReachesMouseAndFile()
+    {
+        auto window = makeWindow();
+        // A new user has no configuration yet: the mouse's own settings are kept ("保留").
+        WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
+        auto plover = std::static_pointer_cast<VirtualCorvoMouse>(m_bus->plug(QStringLiteral("plover")));
+        QVERIFY(plover);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentPage(), int(NavigationMainSetting), 30000);
+        auto *page = child<MainSettingWidget>(*window, "MainSettingPage");
+        QVERIFY(page);
+        USpinBox *first = page->cpiPage()->findChildren<CPIForm *>(QString(), Qt::FindDirectChildrenOnly)
+                              .at(0)
+                              ->findChild<USpinBox *>();
+        QTRY_VERIFY_WITH_TIMEOUT(first->spinBoxValue() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->loadingOverlay()->isVisible(), 30000);
+
+        const QByteArray before = plover->dpiTable();
+        const int oldValue = first->spinBoxValue();
+        clickStep(first, true);
+        const int newValue = first->spinBoxValue();
+        QVERIFY(newValue > oldValue);
+        QTRY_VERIFY_WITH_TIMEOUT(plover->dpiTable() != before, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->loadingOverlay()->isVisible(), 30000);
+        MouseConfigControl *configs = MouseConfigControl::instance();
+        const MouseCommonStruct stored =
+            JsonHandle::getMouseCommonStruct(configs->getMouseType(), configs->getSelectConfigId());
+        QCOMPARE(int(stored.dpi.value[0]), newValue);
+        QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
     }
 
     void arrivalsAreCounted_data()

@@ -6,6 +6,7 @@
 #include "common/AppDirFixture.h"
 #include "common/VirtualBench.h"
 #include "device/controller/DCDataHandle.h"
+#include "profile/FactoryConfig.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
 #include "profile/ProfileBuilders.h"
@@ -116,19 +117,8 @@ private:
 };
 
 // The factory configuration of a model ("OriginalFile/Config0.json"), from which the default
-// configuration is made: a plausible record of the model's defaults.
+// configuration is made.
 inline bool writeFactoryConfig(int type)
 {
-    MouseCommonStruct record;
-    record.mouseType = std::uint8_t(type);
-    record.reportRate = 3;
-    record.dpi.gear = 1;
-    record.dpi.number = std::uint8_t(getMaxDPIGearByMouseType(type));
-    for (int level = 0; level < record.dpi.number && level < 7; ++level)
-        record.dpi.value[level] = std::int16_t(getDefaultDPIValueByMouseType(type, level));
-    record.logoLight = getDefaultLightParameter(type);
-    record.wheelLight = getDefaultLightParameter(type);
-    for (int button = 1; button <= MouseButtonParameterStruct::ButtonCount; ++button)
-        record.buttons.entry[button - 1] = makeDefaultMouseKeyParameter(button, type);
-    return JsonHandle::setMouseCommonStruct(record, type, 0);
+    return JsonHandle::setMouseCommonStruct(makeFactoryProfile(type), type, 0);
 }

@@ -1,5 +1,7 @@
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"
+#include "platform/hid/MouseModelTable.h"
+#include "profile/FactoryConfig.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
@@ -41,6 +43,7 @@ private slots:
 
     void startupCreatesMacroFolderAndRepairsTypesUpToTwelve();
     void startupEndsWhenTreeCannotBeMade();
+    void startupMakesMissingFactoryConfigsOnly();
 };
 
 void TestPathHelpers::builders_data()
@@ -222,6 +225,36 @@ void TestPathHelpers::startupEndsWhenTreeCannotBeMade()
     QVERIFY(writeRaw(app.filePath("ConfigFiles"), "not a folder"));
     QVERIFY(!checkLocalFilesAtStartup());
     QCOMPARE(readRaw(app.filePath("ConfigFiles")), QByteArray("not a folder"));
+}
+
+void TestPathHelpers::startupMakesMissingFactoryConfigsOnly()
+{
+    AppDirFixture app;
+    const QString ownFactory = currentConfigJsonFilePath(MouseType_Lark, 0);
+    QVERIFY(writeRaw(ownFactory, "{\"MouseType\":\"lark\",\"mine\":1}"));
+
+    QVERIFY(checkLocalFilesAtStartup());
+    // A factory file that is there already is the shipped one: left byte for byte.
+    QCOMPARE(readRaw(ownFactory), QByteArray("{\"MouseType\":\"lark\",\"mine\":1}"));
+    for (const MouseModelTable::Row &row : MouseModelTable::Rows) {
+        if (row.type == MouseType_Lark)
+            continue;
+        const MouseCommonStruct stored = JsonHandle::getMouseCommonStruct(row.type, 0);
+        const MouseCommonStruct expected = makeFactoryProfile(row.type);
+        QCOMPARE(int(stored.reportRate), int(Hz1000));
+        QCOMPARE(int(stored.dpi.number), getMaxDPIGearByMouseType(row.type));
+        for (int level = 0; level < stored.dpi.number; ++level)
+            QCOMPARE(stored.dpi.value[level], expected.dpi.value[level]);
+        QVERIFY2(stored.dpi.value[0] > 0, row.word);
+        QVERIFY(stored.buttons.entry[0] == expected.buttons.entry[0]);
+    }
+
+    // A second start writes nothing: the files are as the first start left them.
+    const QString plover = currentConfigJsonFilePath(MouseType_Plover, 0);
+    const QByteArray first = readRaw(plover);
+    QVERIFY(writeRaw(plover, first + " "));
+    QVERIFY(checkLocalFilesAtStartup());
+    QCOMPARE(readRaw(plover), first + " ");
 }
 
 QTEST_MAIN(TestPathHelpers)

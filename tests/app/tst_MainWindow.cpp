@@ -11,6 +11,8 @@
 #include "app/shell/DeviceInexistenceWidget.h"
 #include "app/shell/LoadMessageDialog.h"
 #include "app/shell/TopWidget.h"
+#include "app/support/SupportWidget.h"
+#include "app/support/UpdateMouseDialog.h"
 #include "common/LogCapture.h"
 #include "common/ProcessTestSupport.h"
 #include "common/ServiceFixture.h"
@@ -35,6 +37,7 @@
 #include "profile/stores/MouseConfigControl.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,6 +84,12 @@ private:
         auto window = std::make_unique<MainWindow>();
         window->show();
         return window;
+    }
+    bool askedFor(const QByteArray &path) const
+    {
+        const auto requests = m_fx->server().requests();
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [&](const TestHttpServer::Request &request) { return request.path == path; });
     }
     template <class T>
     static T *child(MainWindow &window, const char *name)
@@ -333,12 +342,18 @@ private slots:
         auto window = makeWindow();
         WarningWatcher watcher(window.get());
         LogCapture log;
-        if (askedByUser)
-            window->slot_SoftwareUpdateArrowsBySupprotWidget();
-        else
+        auto *checkButton = child<QPushButton>(*window, "CheckSoftwareUpdateButton");
+        QVERIFY(checkButton);
+        if (askedByUser) {
+            // The support page locks its button until the window has the answer.
+            QTest::mouseClick(checkButton, Qt::LeftButton);
+            QVERIFY(!checkButton->isEnabled());
+        } else {
             emit window->sig_CheckLastSoftwareVersion(QStringLiteral("v"));
+        }
         // The last of the five trace lines of the answer.
         QTRY_VERIFY_WITH_TIMEOUT(!log.matching("Software slot_LastVersionRet 1.0.001000.0731").isEmpty(), 30000);
+        QVERIFY(checkButton->isEnabled());
         QByteArray asked;
         for (const TestHttpServer::Request &request : m_fx->server().requests()) {
             if (request.path == "/v1/driver/version")
@@ -389,8 +404,12 @@ private slots:
         QCOMPARE(MouseConfigControl::instance()->getLoginState(), loggedIn);
         QCOMPARE(child<QWidget>(*window, "LoginButton")->isVisible(), !loggedIn);
         QCOMPARE(child<QLabel>(*window, "NameLabel")->isVisible(), loggedIn);
-        if (loggedIn)
+        if (loggedIn) {
             QCOMPARE(child<QLabel>(*window, "NameLabel")->text(), shown);
+            QCOMPARE(child<QLineEdit>(*window, "UserNameLineEdit")->text(), shown);
+            // The personal centre asks whether an archive is stored once the window is up.
+            QTRY_VERIFY_WITH_TIMEOUT(askedFor("/v1/driver/macro/config/get"), 30000);
+        }
     }
 
     void logoutRemovesOnlyTheAccount()
@@ -405,6 +424,9 @@ private slots:
         auto window = makeWindow();
         QVERIFY(window->isLoggedIn());
         window->slot_NavigationButtonBePressed(NavigationLight);
+        auto *oldPassword = child<QLineEdit>(*window, "OldPasswordLineEdit");
+        QVERIFY(oldPassword);
+        oldPassword->setText(QStringLiteral("secret-1"));
 
         // The user confirms the logout warning.
         WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
@@ -415,6 +437,7 @@ private slots:
         QVERIFY(!MouseConfigControl::instance()->getLoginState());
         QVERIFY(child<QWidget>(*window, "LoginButton")->isVisible());
         QCOMPARE(window->currentPage(), int(NavigationMainSetting));
+        QVERIFY(oldPassword->text().isEmpty());
         OperateToken store;
         QCOMPARE(store.GetToken(), QStringLiteral("NULL"));
         QCOMPARE(store.GetEmail(), QStringLiteral("NULL"));
@@ -423,6 +446,37 @@ private slots:
         QCOMPARE(ini.value("PATH/mid_app_path").toString(), QStringLiteral("/usr/bin/true"));
         QCOMPARE(ini.value("SET/Mid_key").toString(), QStringLiteral("macro-3-key"));
         QVERIFY(!ini.childGroups().contains("INFO"));
+    }
+
+    // The support page asks for the update dialog: it opens on the model with the version of
+    // the opened mouse, the overlay's message panel out of the way while it is up.
+    void supportPageOpensFirmwareDialog()
+    {
+        auto window = makeWindow();
+        MouseConfigControl::instance()->setMouseType(MouseType(2));
+        window->slot_GetCurrentFirmVersion(528);
+        QString shownVersion;
+        int shownModel = -1;
+        bool panelHidden = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, window.get(), [&] {
+            for (UpdateMouseDialog *dialog : window->findChildren<UpdateMouseDialog *>()) {
+                if (!dialog->isVisible())
+                    continue;
+                shownVersion = dialog->findChild<QLabel *>(QStringLiteral("versionLabel"))->text();
+                shownModel = dialog->mouseType();
+                panelHidden = !window->deviceInexistenceWidget()->findChild<QWidget *>(QStringLiteral("WarningWidget"))
+                                   ->isVisibleTo(window->deviceInexistenceWidget());
+                dialog->close();
+            }
+        });
+        look.start(20);
+        emit child<SupportWidget>(*window, "SupportPage")->sig_ShowUpdateWidget(false, true, 2, false);
+        QCOMPARE(shownModel, 2);
+        QCOMPARE(shownVersion, QStringLiteral("0.0.528"));
+        QVERIFY(panelHidden);
+        QVERIFY(window->deviceInexistenceWidget()->findChild<QWidget *>(QStringLiteral("WarningWidget"))
+                    ->isVisibleTo(window->deviceInexistenceWidget()));
     }
 
     void personalCentreNeedsLogin()

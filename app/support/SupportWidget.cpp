@@ -60,7 +60,8 @@ SupportWidget::SupportWidget(QWidget *parent)
     ui->SoftVareLabel->setText(tr("驱动版本") + QStringLiteral(": ") + QCoreApplication::applicationVersion());
     setPushButtonText(ui->CheckSoftwareUpdateButton, tr("检查更新"), 1.0);
     setPushButtonText(ui->CheckUpdateButton, tr("检查更新"), 1.0);
-    setPushButtonText(ui->ResetToOriginalButton, tr("恢复出厂设置"), 0.8);
+    // The whole caption fits the button only without the extra narrowing.
+    setPushButtonText(ui->ResetToOriginalButton, tr("恢复出厂设置"), 1.0);
     ui->FeedBackButton->setText(tr("问题反馈"));
     ui->CheckUpdateButton->show();
     ui->FeedBackButton->hide();

@@ -43,6 +43,11 @@ MainWindow::MainWindow(QWidget *parent)
     initAppResources();
     initShellResources();
     initPagesResources();
+    // Flags first: changing them later re-creates the window and re-polishes every page.
+    setWindowFlags(kWindowFlags);
+    // The background picture has rounded corners; without this the frameless window would
+    // show grey squares behind them.
+    setAttribute(Qt::WA_TranslucentBackground);
     ui->setupUi(this);
 
     GSMWidgetTipsCtl::instance().setTipsWidget(ui->mTipsWidget);
@@ -84,10 +89,6 @@ MainWindow::MainWindow(QWidget *parent)
     initMouseDataHandle();
 
     setWindowIcon(QIcon(QString::fromLatin1(kTrayIconPicture)));
-    setWindowFlags(kWindowFlags);
-    // The background picture has rounded corners; without this the frameless window would
-    // show grey squares behind them.
-    setAttribute(Qt::WA_TranslucentBackground);
 
     connectPageSignals();
     initLastVersion();

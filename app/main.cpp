@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QPixmapCache>
 #include <QStringList>
 #include <QTranslator>
 
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
         return -1;
     }
 
+    // Room for every picture the pages' style sheets use: with Qt's 10 MB default the large
+    // backgrounds push each other out and are decoded again and again while the pages are built.
+    QPixmapCache::setCacheLimit(48 * 1024);
     checkLocalFilesAtStartup();
     registerMetaTypes();
     loadApplicationFonts();

@@ -77,6 +77,7 @@ public:
     BOOL SetOLEDScreenLightIntensity(int intensity) override;
     // The whole profile and the macros of the used slots, from the mouse.
     BOOL GetProfileData() override;
+    BOOL CompareFileAndMouse() override;
     BOOL WriteSettingsToMouse() override;
     BOOL GetFwVersion(int *version) override;
     BOOL SetConfigureNumber(int number) override;

@@ -2,6 +2,8 @@
 // comparing configurations, the OLED picture and the text files of an earlier program version.
 #include "device/tovik/UsbDriverMangerFalcon.h"
 
+#include "device/common/CurrentMouseType.h"
+#include "device/common/MouseFileComparison.h"
 #include "device/tovik/TranslateStructTovik.h"
 #include "device/tovik/USBDriverFalcon.h"
 #include "profile/DebugLog.h"
@@ -9,6 +11,7 @@
 #include "profile/JsonHandle.h"
 #include "profile/PathHelpers.h"
 #include "profile/PictureBounds.h"
+#include "profile/stores/MouseConfigControl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +34,16 @@ QString backupPathOf(const QString &path)
 } // namespace
 
 // ---- Reading and writing the whole profile ----
+
+BOOL UsbDriverMangerFalcon::CompareFileAndMouse()
+{
+    MouseConfigControl *store = MouseConfigControl::instance();
+    const MouseFileComparison comparison(store->getMouseType());
+    const bool equal = comparison.compareMouseAndFile(&m_profile, MouseType(currentMouseType));
+    if (equal)
+        m_configureNumber = store->getSelectConfigIdFromIni();
+    return equal ? TRUE : FALSE;
+}
 
 BOOL UsbDriverMangerFalcon::GetProfileData()
 {

@@ -4,10 +4,12 @@
 #include "device/varen/UsbDriverManger_Osprey.h"
 
 #include "device/common/CurrentMouseType.h"
+#include "device/common/MouseFileComparison.h"
 #include "device/varen/VarenOldTextFile.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
 #include "profile/PathHelpers.h"
+#include "profile/stores/MouseConfigControl.h"
 
 #include <QFile>
 
@@ -73,7 +75,11 @@ BOOL UsbDriverManger_Osprey::LoadConfigFileByNumber(int number)
 
 BOOL UsbDriverManger_Osprey::CompareFileAndMouse()
 {
-    return FALSE;
+    const MouseFileComparison comparison(MouseConfigControl::instance()->getMouseType());
+    const bool equal = comparison.compareMouseAndFile(&commonRecord, MouseType(currentMouseType));
+    if (equal)
+        configureNumber = selectedConfigId();
+    return equal ? TRUE : FALSE;
 }
 
 // ---- Old text files ----

@@ -216,6 +216,8 @@ private slots:
     void factoryGivesTheModelsManager();
     void readsTheWholeProfile_data();
     void readsTheWholeProfile();
+    void compareWithTheSelectedFile_data();
+    void compareWithTheSelectedFile();
     void settingReachesMouseAndFile_data();
     void settingReachesMouseAndFile();
     void failedSettingLeavesFileAndProfile_data();
@@ -302,6 +304,33 @@ void TestManagerTovik::readsTheWholeProfile()
     // Saved whole into the selected configuration, under the model's type.
     QCOMPARE(describeRecord(bench.file()), describeRecord(read));
     QCOMPARE(bench.manager->GetOLEDScreenParameter(), int(ShowDPIValue));
+}
+
+void TestManagerTovik::compareWithTheSelectedFile_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("falcon, picture number compared") << 9;
+    QTest::newRow("ibis") << 10;
+    QTest::newRow("merlin") << 16;
+    QTest::newRow("kestrel, picture number compared") << 17;
+}
+
+void TestManagerTovik::compareWithTheSelectedFile()
+{
+    QFETCH(int, type);
+    ManagerBench bench(type);
+    QVERIFY(bench.open());
+    bench.manager->SetConfigureNumber(5);
+    QVERIFY(bench.manager->CompareFileAndMouse());
+    QCOMPARE(bench.tovik().configureNumber(), ConfigId);
+
+    // The file was changed while the mouse kept its settings.
+    MouseCommonStruct changed = bench.file();
+    changed.dpi.value[1] = std::int16_t(changed.dpi.value[1] + 100);
+    QVERIFY(JsonHandle::setMouseCommonStruct(changed, type, ConfigId));
+    bench.manager->SetConfigureNumber(5);
+    QVERIFY(!bench.manager->CompareFileAndMouse());
+    QCOMPARE(bench.tovik().configureNumber(), 5);
 }
 
 void TestManagerTovik::settingReachesMouseAndFile_data()

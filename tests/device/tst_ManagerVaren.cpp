@@ -136,6 +136,7 @@ private slots:
     void listMacroRefusals();
 
     void loadWritesMacrosAndProfile();
+    void compareWithTheSelectedFile();
     void loadedLevelOutsideTheListIsClamped_data();
     void loadedLevelOutsideTheListIsClamped();
     void loadWithAMacroTheMouseCannotTakeFails();
@@ -600,6 +601,24 @@ void TestManagerVaren::loadWritesMacrosAndProfile()
     compareSettings(rig.settings(), "0:02|5:02|58:14|12:42|14:82 28|20:01 02 03|26:04|94:09 00 00 90");
     QCOMPARE(rig.manager->configureNumberValue(), 2);
     QCOMPARE(rig.manager->buttonMacro(RightKey).name, QStringLiteral("tap"));
+}
+
+void TestManagerVaren::compareWithTheSelectedFile()
+{
+    VarenManagerRig rig;
+    QVERIFY(rig.openAndRead());
+    rig.manager->SaveConfigFileByConfigureNumber(VarenManagerRig::SelectedId);
+    rig.manager->SetConfigureNumber(5);
+    QVERIFY(rig.manager->CompareFileAndMouse());
+    QCOMPARE(rig.manager->configureNumberValue(), VarenManagerRig::SelectedId);
+
+    // The file was changed while the mouse kept its settings.
+    MouseCommonStruct changed = rig.fileRecord();
+    changed.logoLight.red = std::uint8_t(changed.logoLight.red + 1);
+    QVERIFY(JsonHandle::setMouseCommonStruct(changed, rig.type, VarenManagerRig::SelectedId));
+    rig.manager->SetConfigureNumber(5);
+    QVERIFY(!rig.manager->CompareFileAndMouse());
+    QCOMPARE(rig.manager->configureNumberValue(), 5);
 }
 
 void TestManagerVaren::loadedLevelOutsideTheListIsClamped_data()

@@ -1,3 +1,3 @@
 #include "device/common/CurrentMouseType.h"
 
-int currentMouseType = 0;
+std::atomic<int> currentMouseType{0};

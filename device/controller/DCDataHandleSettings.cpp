@@ -181,7 +181,7 @@ void DCDataHandle::slot_WriteListMacro(QStringList macroList)
 void DCDataHandle::slot_WriteImageToMouse(QString configNumber)
 {
     emit sig_ShowLoadingDialog();
-    if (m_pUSBDriverManger && m_pUSBDriverManger->WriteImageToMouse(MouseType(currentMouseType), configNumber, 0, 1)) {
+    if (m_pUSBDriverManger && m_pUSBDriverManger->WriteImageToMouse(MouseType(currentMouseType.load()), configNumber, 0, 1)) {
         setOLEDPointerAndLightIntensityOnPage();
         debugLog(QStringLiteral("slot_WriteImageToMouse True"));
     } else {

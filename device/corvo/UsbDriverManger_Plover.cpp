@@ -658,7 +658,7 @@ BOOL UsbDriverManger_Plover::WriteProfileToMouse()
 BOOL UsbDriverManger_Plover::CompareFileAndMouse()
 {
     const MouseFileComparison comparison(store().getMouseType());
-    const bool equal = comparison.compareMouseAndFile(&profile, MouseType(currentMouseType));
+    const bool equal = comparison.compareMouseAndFile(&profile, MouseType(currentMouseType.load()));
     if (equal)
         configureNumber = store().getSelectConfigIdFromIni();
     return equal;
@@ -667,7 +667,7 @@ BOOL UsbDriverManger_Plover::CompareFileAndMouse()
 MouseCommonStruct UsbDriverManger_Plover::getLocalProfileByConfigureNumber(int number) const
 {
     debugLog(QStringLiteral("getLocalProfileByConfigureNumber() into"));
-    return loadMouseCommonStructForType(MouseType(currentMouseType), number);
+    return loadMouseCommonStructForType(MouseType(currentMouseType.load()), number);
 }
 
 bool UsbDriverManger_Plover::macroBlocksOfConfiguration(const MouseCommonStruct &record, int number,

@@ -68,7 +68,7 @@ bool UsbDriverMangerFalcon::ready() const
 
 MouseType UsbDriverMangerFalcon::mouseType() const
 {
-    return MouseType(currentMouseType);
+    return MouseType(currentMouseType.load());
 }
 
 int UsbDriverMangerFalcon::selectedConfigId() const

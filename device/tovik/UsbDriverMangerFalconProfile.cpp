@@ -39,7 +39,7 @@ BOOL UsbDriverMangerFalcon::CompareFileAndMouse()
 {
     MouseConfigControl *store = MouseConfigControl::instance();
     const MouseFileComparison comparison(store->getMouseType());
-    const bool equal = comparison.compareMouseAndFile(&m_profile, MouseType(currentMouseType));
+    const bool equal = comparison.compareMouseAndFile(&m_profile, MouseType(currentMouseType.load()));
     if (equal)
         m_configureNumber = store->getSelectConfigIdFromIni();
     return equal ? TRUE : FALSE;

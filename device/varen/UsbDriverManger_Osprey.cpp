@@ -155,7 +155,7 @@ BOOL UsbDriverManger_Osprey::GetProfileData()
     errorCount = 0;
     GunShootStruct settings;
     std::memcpy(settings.bytes, deviceRecord.data() + SettingsOffset, GunShootStruct::Size);
-    translator.gunShootStructToMouseCommonStruct(settings, commonRecord, MouseType(currentMouseType));
+    translator.gunShootStructToMouseCommonStruct(settings, commonRecord, MouseType(currentMouseType.load()));
     for (int button : MacroButtons) {
         const int blockNumber = blockNumberOf(button);
         debugLog(QString::asprintf("setMouseMacroDataIntoMacroCommonStrcutByButtonType address 0x%x", blockNumber));
@@ -194,7 +194,7 @@ BOOL UsbDriverManger_Osprey::WriteProfileToMouse()
         return FALSE;
     GunShootStruct settings;
     std::memcpy(settings.bytes, deviceRecord.data() + SettingsOffset, GunShootStruct::Size);
-    translator.mouseCommonStructToGunShootStruct(settings, commonRecord, MouseType(currentMouseType));
+    translator.mouseCommonStructToGunShootStruct(settings, commonRecord, MouseType(currentMouseType.load()));
     std::memcpy(deviceRecord.data() + SettingsOffset, settings.bytes, GunShootStruct::Size);
     return m_pUSBDriver->SetProfileData(deviceRecord.data());
 }

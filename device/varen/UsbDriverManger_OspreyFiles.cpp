@@ -20,7 +20,7 @@ constexpr std::uint8_t SavedPictureNumber = 7;
 
 MouseType currentType()
 {
-    return MouseType(currentMouseType);
+    return MouseType(currentMouseType.load());
 }
 
 } // namespace
@@ -76,7 +76,7 @@ BOOL UsbDriverManger_Osprey::LoadConfigFileByNumber(int number)
 BOOL UsbDriverManger_Osprey::CompareFileAndMouse()
 {
     const MouseFileComparison comparison(MouseConfigControl::instance()->getMouseType());
-    const bool equal = comparison.compareMouseAndFile(&commonRecord, MouseType(currentMouseType));
+    const bool equal = comparison.compareMouseAndFile(&commonRecord, MouseType(currentMouseType.load()));
     if (equal)
         configureNumber = selectedConfigId();
     return equal ? TRUE : FALSE;

@@ -179,8 +179,8 @@ const std::map<QString, Operation> &operations()
         {"SetSilentHeight", [](USBDriverManger &m) { return m.SetSilentHeight(5, Mode); }},
         {"SetCPIList", [](USBDriverManger &m) { return m.SetCPIList({400, 800, 1600}, {1, 1, 1}, Mode); }},
         {"ChangeButtonToKey", [](USBDriverManger &m) { return m.ChangeButtonToKey(3, 0x41, 0, KeyChange_KeyCombination, Mode); }},
-        {"WriteImageToMouse 0", [](USBDriverManger &m) { return m.WriteImageToMouse(MouseType(currentMouseType), "0", 0, Mode); }},
-        {"WriteImageToMouse 1", [](USBDriverManger &m) { return m.WriteImageToMouse(MouseType(currentMouseType), "1", 0, Mode); }},
+        {"WriteImageToMouse 0", [](USBDriverManger &m) { return m.WriteImageToMouse(MouseType(currentMouseType.load()), "0", 0, Mode); }},
+        {"WriteImageToMouse 1", [](USBDriverManger &m) { return m.WriteImageToMouse(MouseType(currentMouseType.load()), "1", 0, Mode); }},
     };
     return table;
 }

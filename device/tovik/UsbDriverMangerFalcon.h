@@ -82,6 +82,7 @@ public:
     BOOL GetFwVersion(int *version) override;
     BOOL SetConfigureNumber(int number) override;
     void SaveConfigFileByConfigureNumber(int number) override;
+    BOOL LoadConfigFileByNumber(int number) override;
     BOOL WriteProfileToMouse() override;
     BOOL GetBatteryPower(DWORD *value) override;
     // Old text configurations of an earlier program version are put aside under a backup name,
@@ -143,6 +144,8 @@ private:
     BOOL writeMacroFile(int button, const QString &path, MacroCommonStruct &entry, bool listArea);
     // False (logged) when the macro has more items than a slot holds.
     bool encodeMacro(const MacroCommonStruct &macro, TovikMacroBlock &block) const;
+    // The macros of the table into their single-macro slots; false when one was not written.
+    bool writeHeldMacros();
     BOOL writeScreenCode(int behaviour);
     BOOL writeLogoColor(COLORREF color, int configure);
     // The 16-byte DPI table of the enabled levels (up to `levels`) as the mouse takes it;

@@ -2,6 +2,7 @@
 // comparing configurations, the OLED picture and the text files of an earlier program version.
 #include "device/tovik/UsbDriverMangerFalcon.h"
 
+#include "device/common/ConfigFileLoading.h"
 #include "device/common/CurrentMouseType.h"
 #include "device/common/MouseFileComparison.h"
 #include "device/tovik/TranslateStructTovik.h"
@@ -107,6 +108,34 @@ BOOL UsbDriverMangerFalcon::WriteSettingsToMouse()
               record.begin() + TovikMemory::recordOffsetOf(TovikMemory::DpiTable));
     record[TovikMemory::recordOffsetOf(TovikMemory::DpiWord) + TovikMemory::HighestDpiLevelByte] = BYTE(count - 1);
     return m_transport->SetProfileData(&record);
+}
+
+BOOL UsbDriverMangerFalcon::LoadConfigFileByNumber(int number)
+{
+    debugLog(QStringLiteral("UsbDriverMangerFalcon LoadConfigFileByNumber number %1").arg(number));
+    const MouseCommonStruct before = m_profile;
+    m_profile = loadMouseCommonStructForType(MouseType(currentMouseType.load()), number);
+    // A mouse that did not take the settings keeps its profile, and so does the program.
+    if (!WriteSettingsToMouse()) {
+        m_profile = before;
+        return FALSE;
+    }
+    return writeHeldMacros() ? TRUE : FALSE;
+}
+
+bool UsbDriverMangerFalcon::writeHeldMacros()
+{
+    bool allWritten = true;
+    for (const auto &[button, macro] : m_macroTable) {
+        if (macro.items.isEmpty())
+            continue;
+        TovikMacroBlock block;
+        if (!encodeMacro(macro, block) || !m_transport->WriteMacroBlock(macroSlotIndex(button), block, false)) {
+            debugLog(QStringLiteral("LoadConfigFileByNumber: macro of button %1 not written").arg(button));
+            allWritten = false;
+        }
+    }
+    return allWritten;
 }
 
 BOOL UsbDriverMangerFalcon::WriteProfileToMouse()

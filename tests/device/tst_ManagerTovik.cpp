@@ -218,6 +218,8 @@ private slots:
     void readsTheWholeProfile();
     void compareWithTheSelectedFile_data();
     void compareWithTheSelectedFile();
+    void loadConfiguration_data();
+    void loadConfiguration();
     void settingReachesMouseAndFile_data();
     void settingReachesMouseAndFile();
     void failedSettingLeavesFileAndProfile_data();
@@ -331,6 +333,42 @@ void TestManagerTovik::compareWithTheSelectedFile()
     bench.manager->SetConfigureNumber(5);
     QVERIFY(!bench.manager->CompareFileAndMouse());
     QCOMPARE(bench.tovik().configureNumber(), 5);
+}
+
+void TestManagerTovik::loadConfiguration_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Link>("link");
+    QTest::newRow("falcon cable") << 9 << Link::Cable;
+    QTest::newRow("merlin receiver") << 16 << Link::Receiver;
+}
+
+void TestManagerTovik::loadConfiguration()
+{
+    QFETCH(int, type);
+    QFETCH(Link, link);
+    ManagerBench bench(type, link);
+    QVERIFY(bench.open());
+    MouseCommonStruct stored = bench.file();
+    stored.reportRate = Hz250;
+    stored.dpi.value[0] = 800;
+    stored.dpi.gear = 1;
+    QVERIFY(JsonHandle::setMouseCommonStruct(stored, type, 2));
+
+    QVERIFY(bench.manager->LoadConfigFileByNumber(2));
+    // Read back, the mouse holds what the file holds.
+    QVERIFY(bench.manager->GetProfileData());
+    const MouseCommonStruct read = bench.tovik().currentProfile();
+    QCOMPARE(int(read.reportRate), int(Hz250));
+    QCOMPARE(int(read.dpi.gear), 1);
+    QCOMPARE(read.dpi.value[0], std::int16_t(800));
+
+    // A mouse that refuses the write keeps its settings, and so does the program.
+    stored.reportRate = Hz500;
+    QVERIFY(JsonHandle::setMouseCommonStruct(stored, type, 3));
+    bench.mouse->setFault(VirtualFault::CommandFailed);
+    QVERIFY(!bench.manager->LoadConfigFileByNumber(3));
+    QCOMPARE(int(bench.tovik().currentProfile().reportRate), int(Hz250));
 }
 
 void TestManagerTovik::settingReachesMouseAndFile_data()

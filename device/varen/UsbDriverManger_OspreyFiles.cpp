@@ -3,6 +3,7 @@
 
 #include "device/varen/UsbDriverManger_Osprey.h"
 
+#include "device/common/ConfigFileLoading.h"
 #include "device/common/CurrentMouseType.h"
 #include "device/common/MouseFileComparison.h"
 #include "device/varen/VarenOldTextFile.h"
@@ -53,7 +54,9 @@ BOOL UsbDriverManger_Osprey::LoadConfigFileByNumber(int number)
     const MouseType type = currentType();
     const MouseCommonStruct before = commonRecord;
     const std::uint8_t ownType = commonRecord.mouseType;
-    commonRecord = jsonHandle.getMouseCommonStruct(type, number);
+    // Through the shared loading: a file still in the old form is migrated first, and one made
+    // for another model is converted.
+    commonRecord = loadMouseCommonStructForType(type, number);
     commonRecord.mouseType = ownType;
     bool blocksWritten = true;
     for (int button : macroButtons()) {

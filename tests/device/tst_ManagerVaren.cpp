@@ -137,6 +137,7 @@ private slots:
 
     void loadWritesMacrosAndProfile();
     void compareWithTheSelectedFile();
+    void loadMigratesAnOldConfiguration();
     void loadedLevelOutsideTheListIsClamped_data();
     void loadedLevelOutsideTheListIsClamped();
     void loadWithAMacroTheMouseCannotTakeFails();
@@ -619,6 +620,26 @@ void TestManagerVaren::compareWithTheSelectedFile()
     rig.manager->SetConfigureNumber(5);
     QVERIFY(!rig.manager->CompareFileAndMouse());
     QCOMPARE(rig.manager->configureNumberValue(), 5);
+}
+
+void TestManagerVaren::loadMigratesAnOldConfiguration()
+{
+    VarenManagerRig rig;
+    QVERIFY(rig.openAndRead());
+    // A configuration of an earlier program version: the settings bytes as the mouse keeps them.
+    GunShootStruct old = JsonHandle::defaultGunShootRecord(rig.type);
+    old.bytes[20] = 0x11;
+    old.bytes[21] = 0x22;
+    old.bytes[22] = 0x33;
+    QVERIFY(JsonHandle::setGunShootStruct(old, rig.type, 2));
+
+    QVERIFY(rig.manager->LoadConfigFileByNumber(2));
+    compareSettings(rig.settings(), "20:11 22 33");
+    QVERIFY(!JsonHandle::hasLegacyMouseData(rig.type, 2));
+    // The profile is the migrated file's, all but the type the manager keeps.
+    MouseCommonStruct migrated = rig.fileRecord(2);
+    migrated.mouseType = rig.manager->commonProfile().mouseType;
+    QCOMPARE(describeRecord(rig.manager->commonProfile()), describeRecord(migrated));
 }
 
 void TestManagerVaren::loadedLevelOutsideTheListIsClamped_data()

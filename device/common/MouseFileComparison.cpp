@@ -1,5 +1,8 @@
 #include "device/common/MouseFileComparison.h"
 
+#include "device/common/CurrentMouseType.h"
+#include "profile/stores/MouseConfigControl.h"
+
 namespace {
 
 std::unique_ptr<CompareFileAndMouseData> comparerFor(MouseType type)
@@ -18,4 +21,14 @@ MouseFileComparison::MouseFileComparison(MouseType type) : m_comparer(comparerFo
 bool MouseFileComparison::compareMouseAndFile(MouseCommonStruct *mouse, MouseType type) const
 {
     return m_comparer->compareMouseAndFile(mouse, type);
+}
+
+bool compareProfileWithSelectedConfig(MouseCommonStruct *profile, int &configureNumber)
+{
+    MouseConfigControl *store = MouseConfigControl::instance();
+    const MouseFileComparison comparison(store->getMouseType());
+    const bool equal = comparison.compareMouseAndFile(profile, MouseType(currentMouseType.load()));
+    if (equal)
+        configureNumber = store->getSelectConfigIdFromIni();
+    return equal;
 }

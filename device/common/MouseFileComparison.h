@@ -19,3 +19,8 @@ public:
 private:
     std::unique_ptr<CompareFileAndMouseData> m_comparer;
 };
+
+// What every model manager's CompareFileAndMouse does: the profile read from the mouse against
+// the selected configuration, with the variant of the store's mouse type; when they agree,
+// `configureNumber` takes the selected configuration id.
+bool compareProfileWithSelectedConfig(MouseCommonStruct *profile, int &configureNumber);

@@ -657,11 +657,7 @@ BOOL UsbDriverManger_Plover::WriteProfileToMouse()
 
 BOOL UsbDriverManger_Plover::CompareFileAndMouse()
 {
-    const MouseFileComparison comparison(store().getMouseType());
-    const bool equal = comparison.compareMouseAndFile(&profile, MouseType(currentMouseType.load()));
-    if (equal)
-        configureNumber = store().getSelectConfigIdFromIni();
-    return equal;
+    return compareProfileWithSelectedConfig(&profile, configureNumber) ? TRUE : FALSE;
 }
 
 MouseCommonStruct UsbDriverManger_Plover::getLocalProfileByConfigureNumber(int number) const

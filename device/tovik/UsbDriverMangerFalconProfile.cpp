@@ -12,7 +12,6 @@
 #include "profile/JsonHandle.h"
 #include "profile/PathHelpers.h"
 #include "profile/PictureBounds.h"
-#include "profile/stores/MouseConfigControl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,12 +37,7 @@ QString backupPathOf(const QString &path)
 
 BOOL UsbDriverMangerFalcon::CompareFileAndMouse()
 {
-    MouseConfigControl *store = MouseConfigControl::instance();
-    const MouseFileComparison comparison(store->getMouseType());
-    const bool equal = comparison.compareMouseAndFile(&m_profile, MouseType(currentMouseType.load()));
-    if (equal)
-        m_configureNumber = store->getSelectConfigIdFromIni();
-    return equal ? TRUE : FALSE;
+    return compareProfileWithSelectedConfig(&m_profile, m_configureNumber) ? TRUE : FALSE;
 }
 
 BOOL UsbDriverMangerFalcon::GetProfileData()

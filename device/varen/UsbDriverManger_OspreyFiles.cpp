@@ -10,7 +10,6 @@
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
 #include "profile/PathHelpers.h"
-#include "profile/stores/MouseConfigControl.h"
 
 #include <QFile>
 
@@ -78,11 +77,7 @@ BOOL UsbDriverManger_Osprey::LoadConfigFileByNumber(int number)
 
 BOOL UsbDriverManger_Osprey::CompareFileAndMouse()
 {
-    const MouseFileComparison comparison(MouseConfigControl::instance()->getMouseType());
-    const bool equal = comparison.compareMouseAndFile(&commonRecord, MouseType(currentMouseType.load()));
-    if (equal)
-        configureNumber = selectedConfigId();
-    return equal ? TRUE : FALSE;
+    return compareProfileWithSelectedConfig(&commonRecord, configureNumber) ? TRUE : FALSE;
 }
 
 // ---- Old text files ----

@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "common/AppDirFixture.h"
 #include "pages/style/BoldFont.h"
+#include "platform/hid/MouseModelTable.h"
 
 #include <QFontDatabase>
 #include <QRegularExpression>
@@ -71,6 +72,22 @@ private slots:
             QVERIFY2(program.waitForErrorLine(kStarted), qPrintable(program.errorOutput()));
             QVERIFY(program.errorOutput().contains(QStringLiteral("检测进程是否在运行")));
             QVERIFY(!QFileInfo::exists(program.appDir() + "/Log"));
+        }
+    }
+
+    // Before the window: the default macro folder and every model's factory configuration are
+    // in the folder beside the program.
+    void startPreparesTheApplicationFolder()
+    {
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        QVERIFY(program.start());
+        QVERIFY2(program.waitForErrorLine(kStarted), qPrintable(program.errorOutput()));
+        QVERIFY(QFileInfo(program.appDir() + "/ConfigFiles/MacroFiles/默认文件夹").isDir());
+        for (const MouseModelTable::Row &row : MouseModelTable::Rows) {
+            const QString factory = program.appDir() + "/ConfigFiles/MouseFile/" + QLatin1String(row.word)
+                                    + "/OriginalFile/Config0.json";
+            QVERIFY2(QFileInfo(factory).size() > 0, qPrintable(factory));
         }
     }
 

@@ -160,11 +160,6 @@ void MainWindow::createTrayMenu()
     m_pTrayMenu->addAction(m_pExitAppAction);
 }
 
-void MainWindow::initMouseDataHandle()
-{
-    connectDeviceController();
-}
-
 void MainWindow::connectPageSignals()
 {
     connectMainSettingPage();

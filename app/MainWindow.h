@@ -11,6 +11,7 @@
 #include <QSystemTrayIcon>
 
 class CheckDevice;
+class DCDataHandle;
 class DeviceInexistenceWidget;
 class FindProcess;
 class LastVersion;
@@ -135,12 +136,10 @@ private:
 
     // Where the device controller, the main settings page, the support page and the personal
     // centre are plugged in (MainWindowWiring.cpp).
-    void connectDeviceController();
     void connectDeviceControllerToPresenceCheck();
     void connectMainSettingPage();
     void connectSupportPage();
     void connectPersonalCentre();
-    void connectWarningDialogToPieces(QObject *dialog, int warningType);
     void tellPagesTheMouseType(int mouseType);
     void fillPagesFromSelectedConfig();
     bool isUpdatingFirmware() const;
@@ -148,9 +147,6 @@ private:
     void showLoginOnPersonalCentre(const QString &name);
     void clearPersonalCentrePasswords();
     void enableSoftwareCheckButton();
-    void runFirmwareUpdateDialog(bool isChangeable, bool isLocalUpdateState, int mouseType, bool isUpdateNow);
-    void connectKeySettingDialogToDeviceController(QObject *dialog);
-    void runUserDialog();
     void forwardMouseReleaseToCPIPage(QEvent *event);
 
     void showUserDialog();
@@ -169,7 +165,7 @@ private:
     static void removeAccountFromSystemIni();
 
     Ui::MainWindow *ui;
-    QObject *m_pDCDataHandle = nullptr; // the device controller once it is plugged in
+    DCDataHandle *m_pDCDataHandle = nullptr; // null once its thread has ended
     QThread *m_pDCDataHandleThread = nullptr;
     LastVersion *m_pLastVersion = nullptr;
     QThread *m_pLastVersionThread = nullptr;

@@ -1,10 +1,15 @@
-// The modal dialogs the window opens: warnings and warnings with a service message.
+// The modal dialogs the window opens: warnings, warnings with a service message, the key-setting
+// and account dialogs. The firmware update dialog is beside the support page's wiring.
 
 #include "app/MainWindow.h"
 
 #include "ui_MainWindow.h"
 
 #include "app/shell/WarningDialog.h"
+#include "app/support/SupportWidget.h"
+#include "cloud/CloudSyncWidget.h"
+#include "cloud/CloudWiring.h"
+#include "device/controller/DCDataHandle.h"
 #include "macro/KeySettingDialog.h"
 #include "profile/DebugLog.h"
 #include "profile/WarningType.h"
@@ -38,7 +43,22 @@ void MainWindow::slot_showWarningDialog(int warningType)
     connect(&dialog, &WarningDialog::sig_exitSoftware, this, &MainWindow::on_exitAppAction);
     connect(&dialog, &WarningDialog::sig_RestartSoftware, this, &MainWindow::slot_startWattingProcess);
     connect(&dialog, &WarningDialog::sig_OpenLoginDialog, this, &MainWindow::slot_LoginButton_clicked);
-    connectWarningDialogToPieces(&dialog, warningType);
+    connect(ui->SupportPage, &SupportWidget::sig_closeUpdateWidget, &dialog, &QDialog::close);
+    connect(&dialog, &WarningDialog::sig_DownloadAndUpdateFirmwareNow, ui->SupportPage,
+            &SupportWidget::slot_StartUpdateFirmWare);
+    CloudWiring::connectWarningDialog(&dialog, ui->CloudSyncPage);
+    if (DCDataHandle *dc = m_pDCDataHandle) {
+        if (warningType == Warning_FirmwareDownloading || warningType == Warning_FirmwareUpdating)
+            connect(dc, &DCDataHandle::sig_closeUpdatingWidget, &dialog, &QDialog::close);
+        connect(&dialog, &WarningDialog::sig_OpenMouseAgain, dc, &DCDataHandle::slot_OpenDeviceAgain,
+                Qt::QueuedConnection);
+        connect(&dialog, &WarningDialog::sig_SaveCurrentProfileFileToConfig, dc,
+                &DCDataHandle::slot_SaveProfileToConfig1, Qt::QueuedConnection);
+        connect(&dialog, &WarningDialog::sig_GetMouseProfileAgain, dc, &DCDataHandle::slot_GetProfileFromMouse,
+                Qt::QueuedConnection);
+        connect(&dialog, &WarningDialog::sig_ChangeConfiFileBeforeStartToUploadFile, dc,
+                &DCDataHandle::slot_TurnNewFileToOldFile, Qt::QueuedConnection);
+    }
 
     if (warningType == Warning_FirmwareDownloading || warningType == Warning_FirmwareUpdating
         || warningType == Warning_UpdaterRunning)
@@ -57,13 +77,6 @@ void MainWindow::slot_slot_showWarningDialogWithSpecifyMessage(int warningType, 
     dialog.exec();
 }
 
-void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUpdateState, int mouseType,
-                                               bool isUpdateNow)
-{
-    qDebug() << "slot_ShowUpdateFirmwareWidget";
-    runFirmwareUpdateDialog(isChangeable, isLocalUpdateState, mouseType, isUpdateNow);
-}
-
 void MainWindow::slot_showKeySettingDialog(KeyEnumList key, MouseKeyStringState state, QString text)
 {
     KeySettingDialog dialog(this, key);
@@ -72,12 +85,21 @@ void MainWindow::slot_showKeySettingDialog(KeyEnumList key, MouseKeyStringState 
     if (state != KeyStringState_Default)
         dialog.setCurrentKeyState(state, text);
     connect(this, &MainWindow::sig_CloseDialog, &dialog, [&dialog] { dialog.close(); });
-    connectKeySettingDialogToDeviceController(&dialog);
+    if (DCDataHandle *dc = m_pDCDataHandle) {
+        connect(&dialog, &KeySettingDialog::sig_ButtonChangeToKey, dc,
+                [dc](int button, uint key, uint modifier, int changeType) {
+                    dc->slot_ChangeButtonToKey(button, key, int(modifier), changeType);
+                });
+        connect(&dialog, &KeySettingDialog::sig_WriteSingleMacro, dc, &DCDataHandle::slot_WriteSingleMacro,
+                Qt::QueuedConnection);
+        connect(&dialog, &KeySettingDialog::sig_WriteListMacro, dc, &DCDataHandle::slot_WriteListMacro,
+                Qt::QueuedConnection);
+    }
     connect(&dialog, &KeySettingDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
     dialog.exec();
 }
 
 void MainWindow::showUserDialog()
 {
-    runUserDialog();
+    CloudWiring::showUserDialog(this);
 }

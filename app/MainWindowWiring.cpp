@@ -28,7 +28,7 @@
 
 // Device controller.
 
-void MainWindow::connectDeviceController()
+void MainWindow::initMouseDataHandle()
 {
     auto *dc = new DCDataHandle();
     m_pDCDataHandle = dc;
@@ -102,35 +102,9 @@ void MainWindow::connectDeviceController()
 
 void MainWindow::connectDeviceControllerToPresenceCheck()
 {
-    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
-    if (!dc || !m_pCheckDevice)
-        return;
+    DCDataHandle *dc = m_pDCDataHandle;
     connect(dc, &DCDataHandle::sig_StartCheckDeviceTimer, m_pCheckDevice, &CheckDevice::startTheTimer);
     connect(dc, &DCDataHandle::sig_StopCheckDeviceTimer, m_pCheckDevice, &CheckDevice::stopTheTimer);
-}
-
-void MainWindow::connectWarningDialogToPieces(QObject *dialog, int warningType)
-{
-    auto *warning = qobject_cast<WarningDialog *>(dialog);
-    if (!warning)
-        return;
-    connect(ui->SupportPage, &SupportWidget::sig_closeUpdateWidget, warning, &QDialog::close);
-    connect(warning, &WarningDialog::sig_DownloadAndUpdateFirmwareNow, ui->SupportPage,
-            &SupportWidget::slot_StartUpdateFirmWare);
-    CloudWiring::connectWarningDialog(warning, ui->CloudSyncPage);
-    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
-    if (!dc)
-        return;
-    if (warningType == Warning_FirmwareDownloading || warningType == Warning_FirmwareUpdating)
-        connect(dc, &DCDataHandle::sig_closeUpdatingWidget, warning, &QDialog::close);
-    connect(warning, &WarningDialog::sig_OpenMouseAgain, dc, &DCDataHandle::slot_OpenDeviceAgain,
-            Qt::QueuedConnection);
-    connect(warning, &WarningDialog::sig_SaveCurrentProfileFileToConfig, dc,
-            &DCDataHandle::slot_SaveProfileToConfig1, Qt::QueuedConnection);
-    connect(warning, &WarningDialog::sig_GetMouseProfileAgain, dc, &DCDataHandle::slot_GetProfileFromMouse,
-            Qt::QueuedConnection);
-    connect(warning, &WarningDialog::sig_ChangeConfiFileBeforeStartToUploadFile, dc,
-            &DCDataHandle::slot_TurnNewFileToOldFile, Qt::QueuedConnection);
 }
 
 void MainWindow::fillPagesFromSelectedConfig()
@@ -142,7 +116,7 @@ void MainWindow::fillPagesFromSelectedConfig()
 
 bool MainWindow::isUpdatingFirmware() const
 {
-    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
+    auto *dc = m_pDCDataHandle;
     return dc && dc->isUpdatingFirmware();
 }
 
@@ -164,9 +138,7 @@ void MainWindow::connectMainSettingPage()
     connect(mainPage, &MainSettingWidget::sig_ShareOLEDScreen, this, &MainWindow::slot_shareOled);
     connect(mainPage, &MainSettingWidget::sig_ToSeePopularRecommendation, this, &MainWindow::slot_showShareCenter);
     connect(mainPage, &MainSettingWidget::sig_AutoLoadingForAWhile, this, &MainWindow::slot_AutoLoadingForAWhile);
-    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
-    if (!dc)
-        return;
+    DCDataHandle *dc = m_pDCDataHandle;
     connect(mainPage, &MainSettingWidget::sig_ChangeCPIListValue, dc, &DCDataHandle::slot_setCPIListValueOnMouse,
             Qt::QueuedConnection);
     connect(mainPage, &MainSettingWidget::sig_ChangeUSBReportRate, dc, &DCDataHandle::slot_ChangeUsbReportRate,
@@ -189,22 +161,6 @@ void MainWindow::forwardMouseReleaseToCPIPage(QEvent *event)
     ui->MainSettingPage->forwardMouseReleaseToCPIPage(event);
 }
 
-void MainWindow::connectKeySettingDialogToDeviceController(QObject *dialog)
-{
-    auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle);
-    auto *keys = qobject_cast<KeySettingDialog *>(dialog);
-    if (!dc || !keys)
-        return;
-    connect(keys, &KeySettingDialog::sig_ButtonChangeToKey, dc,
-            [dc](int button, uint key, uint modifier, int changeType) {
-                dc->slot_ChangeButtonToKey(button, key, int(modifier), changeType);
-            });
-    connect(keys, &KeySettingDialog::sig_WriteSingleMacro, dc, &DCDataHandle::slot_WriteSingleMacro,
-            Qt::QueuedConnection);
-    connect(keys, &KeySettingDialog::sig_WriteListMacro, dc, &DCDataHandle::slot_WriteListMacro,
-            Qt::QueuedConnection);
-}
-
 // Support page and firmware update dialog.
 
 void MainWindow::connectSupportPage()
@@ -225,9 +181,10 @@ void MainWindow::enableSoftwareCheckButton()
         button->setEnabled(true);
 }
 
-void MainWindow::runFirmwareUpdateDialog(bool isChangeable, bool isLocalUpdateState, int mouseType,
-                                         bool isUpdateNow)
+void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUpdateState, int mouseType,
+                                               bool isUpdateNow)
 {
+    qDebug() << "slot_ShowUpdateFirmwareWidget";
     m_pDeviceInexistenceWidget->setWarningPanelHidden(true);
 
     UpdateMouseDialog dialog(this);
@@ -238,14 +195,13 @@ void MainWindow::runFirmwareUpdateDialog(bool isChangeable, bool isLocalUpdateSt
     connect(this, &MainWindow::sig_UpdateFirmwareNow, &dialog, &UpdateMouseDialog::slot_UpdateFirmware);
     connect(this, &MainWindow::sig_UpdateFirmwareNow_Varen, &dialog, &UpdateMouseDialog::slot_runUpdateExe);
     connect(&dialog, &UpdateMouseDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
-    if (auto *dc = qobject_cast<DCDataHandle *>(m_pDCDataHandle)) {
+    if (auto *dc = m_pDCDataHandle) {
         connect(&dialog, &UpdateMouseDialog::sig_UpdateFirmwareTovik, dc, &DCDataHandle::slot_UpdateFirmwareTovik,
                 Qt::QueuedConnection);
         connect(dc, &DCDataHandle::sig_CloseUpdateMouseDialog, &dialog, &QDialog::close);
     }
     connect(this, &MainWindow::sig_UpdateButtonEnable, &dialog, &UpdateMouseDialog::slot_UpdateButtonEnable);
-    if (m_pCheckDevice)
-        connect(&dialog, &UpdateMouseDialog::sig_ReloadMouse, m_pCheckDevice, &CheckDevice::slot_ReloadMouse);
+    connect(&dialog, &UpdateMouseDialog::sig_ReloadMouse, m_pCheckDevice, &CheckDevice::slot_ReloadMouse);
     connect(&dialog, &UpdateMouseDialog::sig_IsHideMainWindow, this, [this](bool hideWindow) {
         if (hideWindow)
             hide();
@@ -263,11 +219,9 @@ void MainWindow::runFirmwareUpdateDialog(bool isChangeable, bool isLocalUpdateSt
         dialog.setFirmwareVersion(QString::number(m_nCurrentFirmwareVersion));
 
     // No presence reports while the dialog is open: the mouse comes and goes during an update.
-    if (m_pCheckDevice)
-        m_pCheckDevice->stopLoopTimer();
+    m_pCheckDevice->stopLoopTimer();
     dialog.exec();
-    if (m_pCheckDevice)
-        m_pCheckDevice->startLoopTimer();
+    m_pCheckDevice->startLoopTimer();
 
     m_pDeviceInexistenceWidget->setWarningPanelHidden(false);
 }
@@ -289,9 +243,4 @@ void MainWindow::showLoginOnPersonalCentre(const QString &name)
 void MainWindow::clearPersonalCentrePasswords()
 {
     ui->CloudSyncPage->clearPasswordFields();
-}
-
-void MainWindow::runUserDialog()
-{
-    CloudWiring::showUserDialog(this);
 }

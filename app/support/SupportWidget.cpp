@@ -11,6 +11,7 @@
 #include "platform/ServiceUrl.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/DebugLog.h"
+#include "profile/FileHelpers.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
 #include "profile/TextFitting.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
@@ -169,14 +169,8 @@ void SupportWidget::slot_saveFile()
         return failDownload(QStringLiteral("%1 bytes, more than the boot loader takes").arg(data.size()));
 
     qDebug() << "dsffdfas" << destination;
-    if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
-        return failDownload(QStringLiteral("cannot create the folder of ") + destination);
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush() || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failDownload(QStringLiteral("cannot write ") + destination + QStringLiteral(": ") + why);
-    }
+    if (!writeFile(QFileInfo(destination), data, true))
+        return failDownload(QStringLiteral("cannot write ") + destination);
     // The boot loader only takes what the updater accepts: check the kept file the same way.
     if (isTovikMouse(mouseType)) {
         QByteArray image;

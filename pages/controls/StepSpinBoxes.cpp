@@ -64,18 +64,6 @@ int TwoKindsStepUSpinBox::gridValueAbove(int value) const
     return std::min(next, m_maximum);
 }
 
-int TwoKindsStepUSpinBox::gridValueBelow(int value) const
-{
-    int previous = value - 1;
-    if (value > m_threshold) {
-        if (m_highStep > 0)
-            previous = std::max(m_threshold, (value - 1) / m_highStep * m_highStep);
-    } else if (m_step > 0) {
-        previous = (value - 1) / m_step * m_step;
-    }
-    return std::max(previous, m_minimum);
-}
-
 void TwoKindsStepUSpinBox::slot_UpButtonClicked()
 {
     qDebug() << "TwoKindsStepUSpinBox slot_UpButtonClicked";
@@ -89,7 +77,7 @@ void TwoKindsStepUSpinBox::slot_DownButtonClicked()
     qDebug() << "TwoKindsStepUSpinBox slot_DownButtonClicked";
     const int value = spinBoxValue();
     if (value > m_minimum)
-        applyValue(gridValueBelow(value));
+        applyValue(gridValueAtOrBelow(value - 1));
 }
 
 OneKindStepOfComputerParameterUSpinBox::OneKindStepOfComputerParameterUSpinBox(QWidget *parent, int minimum,

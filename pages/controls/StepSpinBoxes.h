@@ -30,7 +30,6 @@ protected:
 
 private:
     int gridValueAbove(int value) const;
-    int gridValueBelow(int value) const;
 };
 
 // The wheel scroll lines of the computer parameter page; a little wider than the DPI boxes.

@@ -36,7 +36,6 @@ CPIForm::~CPIForm()
 
 void CPIForm::setMouseType(int mouseType)
 {
-    m_mouseType = mouseType;
     delete m_slider;
     delete m_spinBox;
     m_slider = nullptr;

@@ -57,7 +57,6 @@ private:
     int m_level;
     int m_minimum = 0;
     int m_maximum = 0;
-    int m_mouseType = 0;
     MySlider *m_slider = nullptr;
     USpinBox *m_spinBox = nullptr;
 };

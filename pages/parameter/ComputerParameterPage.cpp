@@ -138,8 +138,7 @@ void ComputerParameterPage::on_ScrollByNumberRadioButton_clicked()
 void ComputerParameterPage::on_ScrollOneScreenRadioButton_clicked()
 {
     m_wheelLinesField->setSpinBoxEnabled(false);
-    SysParameterControll::instance()->setSysParameter(WheelLinesKind, OneScreenPerNotch);
-    GAnalytics::instance()->sendOperationEvent(GA_ChangeWheelSpeed, OneScreenLabel, GA_Empty);
+    slot_changeTrolleySpeedValue(OneScreenPerNotch);
     GAnalytics::instance()->sendUIEvent(GA_MainSettings, QStringLiteral("一次滚动一个屏幕") + GA_Button, GA_Computer);
 }
 

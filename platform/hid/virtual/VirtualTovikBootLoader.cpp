@@ -3,22 +3,15 @@
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualTovikMouse.h"
 
+#include <QtEndian>
+
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
 std::uint32_t le32(const QByteArray &bytes, int offset)
 {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | std::uint8_t(bytes.at(offset + i));
-    return value;
-}
-
-void putLe32(QByteArray &bytes, int offset, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
 }
 
 // The 16-bit sum of the 64 packet bytes after the report id.
@@ -191,7 +184,7 @@ void VirtualTovikBootLoader::answer(const QByteArray &packet, std::uint32_t pack
     const std::uint16_t sum = packetSum(packet);
     reply[1] = char(sum & 0xFF);
     reply[2] = char(sum >> 8);
-    putLe32(reply, PacketNumberOffset, packetNumber + 1);
+    qToLittleEndian<quint32>(packetNumber + 1, reply.data() + PacketNumberOffset);
     m_expectedPacket = packetNumber + 2;
     if (!m_lastAnswer.isEmpty() && takeFault(VirtualFault::StaleAnswer))
         queueInput(0, m_lastAnswer, AnswerMs);

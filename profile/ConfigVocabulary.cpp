@@ -302,6 +302,11 @@ int intervalToReportRate(int interval)
     return mapCode(intervalToRate, interval, Hz1000);
 }
 
+bool isKnownReportInterval(int interval)
+{
+    return interval == 1 || interval == 2 || interval == 4 || interval == 8;
+}
+
 int varenOldMacroIndexToButton(int slot)
 {
     return slotToButton(varenOldMacroButtons, slot);

@@ -34,5 +34,7 @@ int lightModeToComboIndex(int mode);
 int comboIndexToLightMode(int row);
 int reportRateToInterval(int rate);
 int intervalToReportRate(int interval);
+// A report interval (ms) a mouse may hold: 1, 2, 4 or 8.
+bool isKnownReportInterval(int interval);
 int varenOldMacroIndexToButton(int slot);
 int tovikOldMacroIndexToButton(int slot);

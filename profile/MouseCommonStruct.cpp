@@ -21,6 +21,13 @@ LightColorZone lightZoneToColorZone(const MCLightStruct &zone)
     return out;
 }
 
+void setZoneColor(MCLightStruct &zone, COLORREF color)
+{
+    zone.red = colorRefRed(color);
+    zone.green = colorRefGreen(color);
+    zone.blue = colorRefBlue(color);
+}
+
 void registerProfileMetaTypes()
 {
     qRegisterMetaType<LightColorParam>("LightColorParam");

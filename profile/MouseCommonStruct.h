@@ -118,6 +118,7 @@ struct MouseKeyStateAndString
 };
 
 LightColorZone lightZoneToColorZone(const MCLightStruct &zone);
+void setZoneColor(MCLightStruct &zone, COLORREF color);
 
 // Registers the records carried by queued signals between the device thread and the pages.
 void registerProfileMetaTypes();

@@ -34,7 +34,6 @@ ModelFamily modelManagerFamily(int type)
 
 std::unique_ptr<USBDriverManger> createModelManager(MouseType type)
 {
-    // Each family's manager plugs in here as it is built; until then the type has no manager.
     switch (modelManagerFamily(type)) {
     case ModelFamily::Falcon:
         return std::make_unique<UsbDriverMangerFalcon>();

@@ -11,6 +11,6 @@ enum class ModelFamily { None, Corvo, Varen, Falcon, Ibis, Merlin };
 // 16 Merlin, every other type from 2 to 17 Varen; outside 2..17 none.
 ModelFamily modelManagerFamily(int type);
 
-// A new manager for the type, created without parent; null for a type outside 2..17 and,
-// for now, for every family whose manager is not built yet (the caller reports a failed open).
+// A new manager for the type, created without parent; null for a type outside 2..17 (the
+// caller reports a failed open).
 std::unique_ptr<USBDriverManger> createModelManager(MouseType type);

@@ -14,8 +14,6 @@ public:
     // See CompareFileAndMouseData::compareMouseAndFile; may change the mouse record.
     bool compareMouseAndFile(MouseCommonStruct *mouse, MouseType type) const;
 
-    const CompareFileAndMouseData &comparer() const { return *m_comparer; }
-
 private:
     std::unique_ptr<CompareFileAndMouseData> m_comparer;
 };

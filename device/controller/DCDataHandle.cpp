@@ -147,15 +147,19 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
 
     GetProfileFromMouse();
 
-    if (!isConfigNameExists(DefaultConfigName, type, ConfigSub)) {
-        const TransferModel created = store->createConfig(DefaultConfigName, false);
-        if (created.localId < 0) {
-            debugLog(QStringLiteral("生成默认配置文件失败"));
-            return;
-        }
-    }
+    if (!ensureDefaultConfig(type))
+        return;
     emit sig_OpenDeviceResult(true, currentMouseType, isWireless);
     sendOperationEventToGA(QStringLiteral("打开设备成功"), connectionKind + getMouseModelName(type));
+}
+
+bool DCDataHandle::ensureDefaultConfig(int type)
+{
+    if (isConfigNameExists(DefaultConfigName, type, ConfigSub)
+        || MouseConfigControl::instance()->createConfig(DefaultConfigName, false).localId >= 0)
+        return true;
+    debugLog(QStringLiteral("生成默认配置文件失败"));
+    return false;
 }
 
 void DCDataHandle::openFailed(const QString &connectionKind)
@@ -318,7 +322,7 @@ void DCDataHandle::setPageData()
         debugLog(QStringLiteral("setPageData 0x%1").arg(quintptr(m_pUSBDriverManger), 0, 16));
         setOLEDPointerAndLightIntensityOnPage();
         setCPIValueOnPage();
-        emit sig_SetCurrentReportRate(JsonHandle::getReportRate(currentMouseType, m_configNumber));
+        setUsbReportRateOnPage();
         setLightParameterOnPage();
         refreshButtonListOnPage();
     }

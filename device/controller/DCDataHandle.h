@@ -49,7 +49,6 @@ public:
     static constexpr int ReopenWaitMs = 100;
     static constexpr int UpdateResultWaitMs = 500;
     static constexpr int CheckRestartWaitMs = 100;
-    static constexpr int BatteryUnreadable = 103;
 
     explicit DCDataHandle(QObject *parent = nullptr);
     ~DCDataHandle() override;
@@ -65,8 +64,6 @@ public:
     bool hasDevice() const { return m_pUSBDriverManger != nullptr; }
     USHORT lastOpenedPidValue() const { return lastOpenedPid; }
     bool isWirelessDevice() const { return isWireless; }
-    int configNumber() const { return m_configNumber; }
-    int firmwareVersionValue() const { return firmwareVersion; }
     int updateRequestCount() const { return updateTimes; }
 
 public slots:
@@ -156,6 +153,9 @@ signals:
     void sig_SetCurrentConfigure(int configure);
 
 private:
+    // Makes "默认配置" from the factory configuration when the model has none; false (logged)
+    // when it cannot be made.
+    bool ensureDefaultConfig(int type);
     // The manager call of a single setting in its frame: overlay on, the call, the common
     // failure report on FALSE, then `after` with the result, overlay off.
     void runSetting(const std::function<BOOL(USBDriverManger &)> &call, const std::function<void(bool)> &after = {});

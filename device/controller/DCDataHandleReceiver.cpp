@@ -149,7 +149,7 @@ void DCDataHandle::slot_GetBatteryPower()
     DWORD value = 0;
     if (!m_pUSBDriverManger->GetBatteryPower(&value)) {
         debugLog(QStringLiteral("啥玩意"));
-        emit sig_BatteryPower(BatteryUnreadable);
+        emit sig_BatteryPower(BatteryFilter::Unknown);
         batteryFilter.restart();
         return;
     }

@@ -251,9 +251,7 @@ void DCDataHandle::slot_SaveProfileToConfig1()
     emit sig_ShowLoadingDialog();
     MouseConfigControl *store = MouseConfigControl::instance();
     const int type = int(store->getMouseType());
-    if (!isConfigNameExists(DefaultConfigName, type, ConfigSub)
-        && store->createConfig(DefaultConfigName, false).localId < 0) {
-        debugLog(QStringLiteral("生成默认配置文件失败"));
+    if (!ensureDefaultConfig(type)) {
         emit sig_EndLoadingDialog();
         return;
     }

@@ -5,6 +5,7 @@
 #include "device/common/MouseFileComparison.h"
 #include "device/corvo/USBDriver_Plover.h"
 #include "platform/Clock.h"
+#include "profile/ConfigVocabulary.h"
 #include "profile/DebugLog.h"
 #include "profile/JsonHandle.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -14,49 +15,6 @@
 using namespace PloverDeviceData;
 
 namespace {
-
-// Report-rate index (0 = 125 Hz ... 3 = 1000 Hz) and the device's polling interval code.
-int intervalCodeOfRate(int index)
-{
-    switch (index) {
-    case 0:
-        return 8;
-    case 1:
-        return 4;
-    case 2:
-        return 2;
-    default:
-        return 1;
-    }
-}
-
-int rateOfIntervalCode(DWORD code)
-{
-    switch (code) {
-    case 1:
-        return 3;
-    case 2:
-        return 2;
-    case 4:
-        return 1;
-    case 8:
-        return 0;
-    default:
-        return -1;
-    }
-}
-
-COLORREF colorOf(const MCLightStruct &zone)
-{
-    return COLORREF(zone.red) | (COLORREF(zone.green) << 8) | (COLORREF(zone.blue) << 16);
-}
-
-void setColor(MCLightStruct &zone, COLORREF color)
-{
-    zone.red = std::uint8_t(color & 0xFF);
-    zone.green = std::uint8_t((color >> 8) & 0xFF);
-    zone.blue = std::uint8_t((color >> 16) & 0xFF);
-}
 
 MouseConfigControl &store()
 {
@@ -206,10 +164,9 @@ BOOL UsbDriverManger_Plover::GetReportRate(int *index, int)
             DWORD code = 0;
             if (!transport->GetReportInterval(&code))
                 return false;
-            const int rate = rateOfIntervalCode(code);
-            if (rate < 0)
+            if (!isKnownReportInterval(int(code)))
                 return false;
-            *index = rate;
+            *index = intervalToReportRate(int(code));
             return true;
         },
         50);
@@ -219,7 +176,7 @@ BOOL UsbDriverManger_Plover::SetReportRate(int index, int)
 {
     const MouseCommonStruct before = profile;
     profile.reportRate = std::uint8_t(index);
-    const DWORD code = DWORD(intervalCodeOfRate(index));
+    const DWORD code = DWORD(reportRateToInterval(index));
     if (!transport || !tryThreeTimes([&] { return transport->SetReportInterval(code) != FALSE; }))
         return keepProfile(before);
     saveProfileToSelectedFile();
@@ -309,7 +266,7 @@ BOOL UsbDriverManger_Plover::GetLedEffect(BYTE *mode, BYTE *first, BYTE *second)
 BOOL UsbDriverManger_Plover::SetMouseColor(bool, COLORREF color, int)
 {
     const MouseCommonStruct before = profile;
-    setColor(profile.logoLight, color);
+    setZoneColor(profile.logoLight, color);
     if (!transport || !tryThreeTimes([&] { return transport->SetLedColor(color) != FALSE; }))
         return keepProfile(before);
     saveProfileToSelectedFile();
@@ -453,17 +410,10 @@ BOOL UsbDriverManger_Plover::ChangeButtonToKey(int button, uint vkCode, int modi
     default:
         break;
     }
-    // An assignment the key table cannot express is refused as a whole: writing the table
-    // without it would clear the buttons after it on the mouse.
-    KeyTable table{};
-    if (!buildKeyTable(profile.buttons, table)) {
-        debugLog(QStringLiteral("ChangeButtonToKey: button %1 change %2 has no key-table entry; refused")
-                     .arg(button)
-                     .arg(changeType));
-        e = before;
-        return FALSE;
-    }
-    if (!transport || !tryThreeTimes([&] { return transport->WriteKeyMatrix(table.data(), KeyTableSize) != FALSE; })) {
+    // An assignment the key table cannot express is refused as a whole (the table is built
+    // before anything is sent): writing it without the entry would clear the buttons after it.
+    if (!transport || !writeKeyTable()) {
+        debugLog(QStringLiteral("ChangeButtonToKey: button %1 change %2 not written").arg(button).arg(changeType));
         e = before;
         return FALSE;
     }
@@ -593,7 +543,7 @@ BOOL UsbDriverManger_Plover::GetProfileData()
         debugLog(QStringLiteral("GetLedColor false"));
         return FALSE;
     }
-    setColor(profile.logoLight, color);
+    setZoneColor(profile.logoLight, color);
 
     BYTE mode = 0, first = 0, second = 0;
     if (!GetLedEffect(&mode, &first, &second)) {
@@ -637,7 +587,7 @@ BOOL UsbDriverManger_Plover::WriteSettingsToMouse()
         return FALSE;
 
     ClockWait::Sleep(100);
-    const COLORREF color = colorOf(profile.logoLight);
+    const COLORREF color = makeColorRef(profile.logoLight.red, profile.logoLight.green, profile.logoLight.blue);
     if (!tryThreeTimes([&] { return transport->SetLedColor(color) != FALSE; }))
         return FALSE;
 

@@ -1,16 +1,15 @@
 #include "device/tovik/TovikTranslatorFactory.h"
 
+#include "device/common/ModelManagerFactory.h"
+
 std::unique_ptr<TranslateStructTovik> createTovikTranslator(MouseType type)
 {
-    switch (type) {
-    case MouseType_Falcon:
-    case MouseType_Kestrel:
+    switch (modelManagerFamily(type)) {
+    case ModelFamily::Falcon:
         return std::make_unique<TranslateStructTovik_Falcon>();
-    case MouseType_Ibis:
-    case MouseType_Petrel:
-    case MouseType_Gannet:
+    case ModelFamily::Ibis:
         return std::make_unique<TranslateStructTovik_Ibis>();
-    case MouseType_Merlin:
+    case ModelFamily::Merlin:
         return std::make_unique<TranslateStructTovik_Merlin>();
     default:
         return nullptr;

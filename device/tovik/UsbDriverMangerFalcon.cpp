@@ -18,12 +18,6 @@ constexpr int IbisDefaultLevelIndex = 2;
 // read back from the first single-macro slots.
 constexpr int MacroTableButtons[] = {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19};
 
-// A report interval the mouse may hold, in ms.
-bool isKnownInterval(DWORD interval)
-{
-    return interval == 1 || interval == 2 || interval == 4 || interval == 8;
-}
-
 } // namespace
 
 UsbDriverMangerFalcon::UsbDriverMangerFalcon(QObject *parent)
@@ -153,7 +147,7 @@ BOOL UsbDriverMangerFalcon::GetReportRate(int *index, int configure)
     DWORD interval = 0;
     if (!index || !m_transport || !m_transport->GetReportInterval(&interval, DWORD(configure)))
         return FALSE;
-    *index = isKnownInterval(interval) ? intervalToReportRate(int(interval)) : int(interval);
+    *index = isKnownReportInterval(int(interval)) ? intervalToReportRate(int(interval)) : int(interval);
     return TRUE;
 }
 
@@ -300,9 +294,7 @@ BOOL UsbDriverMangerFalcon::SetMouseColor(bool, COLORREF color, int configure)
 {
     if (!m_transport || !writeLogoColor(color, configure))
         return FALSE;
-    m_profile.logoLight.red = std::uint8_t(color);
-    m_profile.logoLight.green = std::uint8_t(color >> 8);
-    m_profile.logoLight.blue = std::uint8_t(color >> 16);
+    setZoneColor(m_profile.logoLight, color);
     return saveProfile();
 }
 

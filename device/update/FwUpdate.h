@@ -60,8 +60,6 @@ public:
     // bytes, and not a ".hex" text image (in any letter case). On refusal `why` says why.
     static bool readFirmwareFile(const QString &path, QByteArray &image, QString *why = nullptr);
 
-    int lastReplyError() const { return m_replyError; }
-
 signals:
     void sigPercent(uint percent);
     void sigUpdateResult(bool ok);

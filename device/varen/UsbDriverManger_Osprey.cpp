@@ -281,9 +281,7 @@ BOOL UsbDriverManger_Osprey::SetLightParameter(LightColorParam light, int)
         zone.mode = from.mode;
         zone.speed = from.speed;
         zone.brightness = from.brightness;
-        zone.red = colorRefRed(from.color);
-        zone.green = colorRefGreen(from.color);
-        zone.blue = colorRefBlue(from.color);
+        setZoneColor(zone, from.color);
     };
     return applyWriteAndSave([&](MouseCommonStruct &r) {
         take(r.wheelLight, light.wheel);
@@ -303,10 +301,7 @@ BOOL UsbDriverManger_Osprey::GetLightParameter(LightColorParam *light, int)
 BOOL UsbDriverManger_Osprey::SetMouseColor(bool isWheelLightChange, COLORREF color, int)
 {
     return applyWriteAndSave([&](MouseCommonStruct &) {
-        MCLightStruct &zone = zoneOf(isWheelLightChange);
-        zone.red = colorRefRed(color);
-        zone.green = colorRefGreen(color);
-        zone.blue = colorRefBlue(color);
+        setZoneColor(zoneOf(isWheelLightChange), color);
     });
 }
 

@@ -128,8 +128,7 @@ void UsbDriverManger_Osprey::CreateDefaultOldTxtFiles()
     // Reading a configuration migrates and converts its file; nothing else is kept.
     const MouseType type = currentType();
     for (int n = 1; n <= OldConfigCount; ++n) {
-        const MouseCommonStruct scratch = jsonHandle.getMouseCommonStruct(type, n);
-        Q_UNUSED(scratch);
+        loadMouseCommonStructForType(type, n);
         for (int button : macroButtons())
             jsonHandle.getMacroCommonStruct(button, type, n);
     }

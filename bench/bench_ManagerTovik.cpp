@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "ManagerBenchSupport.h"
 #include "device/common/CurrentMouseType.h"
+#include "device/common/DeviceIdString.h"
 #include "device/common/ModelManagerFactory.h"
 #include "device/tovik/USBDriverFalcon.h"
 #include "platform/AppDir.h"
@@ -28,14 +29,6 @@
 namespace {
 
 constexpr int Falcon = 9;
-
-QString identityOf(std::uint16_t pid)
-{
-    return QStringLiteral("VID_%1&PID_%2")
-        .arg(VendorIds::SupportedMice, 4, 16, QLatin1Char('0'))
-        .arg(pid, 4, 16, QLatin1Char('0'))
-        .toUpper();
-}
 
 // Memory writes of `bytes` bytes in 24-byte chunks.
 int chunks(int bytes)
@@ -64,7 +57,7 @@ int main(int argc, char *argv[])
     auto mouse = backend.plugNew<VirtualTovikMouse>(Falcon);
     auto *driver = new USBDriverFalcon;
     const MouseModelTable::Row *row = MouseModelTable::byType(Falcon);
-    driver->SetWiredWirelessString(identityOf(row->wiredPid), identityOf(row->receiverPid));
+    driver->SetWiredWirelessString(deviceIdString(row->wiredPid, false), deviceIdString(row->receiverPid, false));
     driver->setConnectionMode(USBDriverFalcon::DeviceWiredDefault);
     currentMouseType = Falcon;
     MouseConfigControl::instance()->setMouseType(MouseType(Falcon));

@@ -1,6 +1,7 @@
 #include "device/controller/DCDataHandle.h"
 
 #include "device/common/CurrentMouseType.h"
+#include "device/common/DeviceIdString.h"
 #include "device/common/ModelManagerFactory.h"
 #include "device/common/USBDriverManger.h"
 #include "device/corvo/USBDriver_Plover.h"
@@ -26,15 +27,6 @@ namespace {
 const QString ConfigSub = QStringLiteral("AFile/ConfigJsonFile");
 const QString DefaultConfigName = QStringLiteral("默认配置");
 
-// "VID_3A5C&PID_4130": the device id string a transport looks for. The Tovik ids are written
-// with small letters ("PID_180a"), the Corvo ids with capitals ("PID_421A").
-QString deviceIdString(std::uint16_t pid, bool lowerCase)
-{
-    const QString vid = QStringLiteral("%1").arg(VendorIds::SupportedMice, 4, 16, QLatin1Char('0')).toUpper();
-    QString product = QStringLiteral("%1").arg(pid, 4, 16, QLatin1Char('0'));
-    product = lowerCase ? product.toLower() : product.toUpper();
-    return QStringLiteral("VID_") + vid + QStringLiteral("&PID_") + product;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "device/controller/DCDataHandle.h"
 
 #include "device/common/CurrentMouseType.h"
+#include "device/common/DeviceIdString.h"
 #include "device/common/USBDriverManger.h"
 #include "device/tovik/USBDriverFalcon.h"
 #include "device/update/FwUpdate.h"
@@ -23,9 +24,8 @@ bool updateIds(const QString &word, QString &deviceId, QString &bootId)
     for (const MouseModelTable::Row &row : MouseModelTable::Rows) {
         if (row.family != MouseModelTable::Family::Tovik || word != QLatin1String(row.word))
             continue;
-        const QString vid = QStringLiteral("VID_%1&PID_").arg(VendorIds::SupportedMice, 4, 16, QLatin1Char('0')).toUpper();
-        deviceId = vid + QStringLiteral("%1").arg(row.wiredPid, 4, 16, QLatin1Char('0'));
-        bootId = vid + QStringLiteral("%1").arg(row.bootPid, 4, 16, QLatin1Char('0'));
+        deviceId = deviceIdString(row.wiredPid, true);
+        bootId = deviceIdString(row.bootPid, true);
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"
 #include "device/common/CurrentMouseType.h"
+#include "device/common/DeviceIdString.h"
 #include "device/common/ModelManagerFactory.h"
 #include "device/tovik/UsbDriverMangerFalcon.h"
 #include "device/tovik/USBDriverFalcon.h"
@@ -28,14 +29,6 @@ namespace {
 
 constexpr int Mode = 1; // the onboard configuration the controller passes
 constexpr int ConfigId = 1;
-
-QString identityOf(std::uint16_t pid)
-{
-    return QStringLiteral("VID_%1&PID_%2")
-        .arg(VendorIds::SupportedMice, 4, 16, QLatin1Char('0'))
-        .arg(pid, 4, 16, QLatin1Char('0'))
-        .toUpper();
-}
 
 // A mouse that refuses (status 0) every memory write that starts inside one address range:
 // a device that fails half-way through an operation.
@@ -89,7 +82,7 @@ struct ManagerBench
             backend.plug(mouse);
         const MouseModelTable::Row *row = MouseModelTable::byType(type);
         auto *driver = new USBDriverFalcon;
-        driver->SetWiredWirelessString(identityOf(row->wiredPid), identityOf(row->receiverPid));
+        driver->SetWiredWirelessString(deviceIdString(row->wiredPid, false), deviceIdString(row->receiverPid, false));
         driver->setConnectionMode(link == Link::Receiver ? USBDriverFalcon::DeviceWireless24G
                                                          : USBDriverFalcon::DeviceWiredDefault);
         currentMouseType = type;

@@ -1,6 +1,7 @@
 // The Tovik transport against the virtual Tovik mouse and receiver: the frames of every
 // command, what lands in the mouse's memory, the answer statuses and retries, the refusals.
 #include "common/VirtualBench.h"
+#include "device/common/DeviceIdString.h"
 #include "device/tovik/TranslateStructTovik.h"
 #include "device/tovik/USBDriverFalcon.h"
 #include "platform/hid/VendorIds.h"
@@ -13,14 +14,6 @@
 #include <map>
 
 namespace {
-
-QString identityOf(std::uint16_t pid)
-{
-    return QStringLiteral("VID_%1&PID_%2")
-        .arg(VendorIds::SupportedMice, 4, 16, QLatin1Char('0'))
-        .arg(pid, 4, 16, QLatin1Char('0'))
-        .toUpper();
-}
 
 // A mouse whose answers follow a script of statuses (the last one repeats), for the retry rules.
 class ScriptedTovikMouse : public VirtualTovikMouse
@@ -57,9 +50,9 @@ struct TovikBench : VirtualBench
             receiver = backend.plugNew<VirtualTovikReceiver>(type, mouse);
         else
             backend.plug(mouse);
-        driver.SetWiredWirelessString(identityOf(VirtualTovikMouse::productIdForType(type)),
-                                      identityOf(receiver ? std::uint16_t(receiver->attributes().productId)
-                                                          : std::uint16_t(0x1804)));
+        driver.SetWiredWirelessString(deviceIdString(VirtualTovikMouse::productIdForType(type), false),
+                                      deviceIdString(receiver ? std::uint16_t(receiver->attributes().productId)
+                                                          : std::uint16_t(0x1804), false));
         driver.setConnectionMode(wireless ? USBDriverFalcon::DeviceWireless24G : USBDriverFalcon::DeviceWiredDefault);
     }
     VirtualTovikDevice &device() { return receiver ? static_cast<VirtualTovikDevice &>(*receiver) : *mouse; }

@@ -38,11 +38,10 @@ void downloadSharedConfigOrAskName(const TransferModel &model, QWidget *parent)
 GSMDialogConfigDownload::GSMDialogConfigDownload(TransferModel model, QWidget *parent)
     : GSMDialogBase(parent)
     , ui(new Ui::GSMDialogConfigDownload)
+    , m_tips(takenNameTips())
 {
     ui->setupUi(this);
     finishSetup(model);
-    m_tips = takenNameTips();
-    updateUI();
 }
 
 GSMDialogConfigDownload::~GSMDialogConfigDownload()

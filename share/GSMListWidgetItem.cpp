@@ -6,7 +6,6 @@ GSMListWidgetItem::GSMListWidgetItem(QWidget *parent)
     : QWidget(parent)
 {
     initShareResources();
-    qRegisterMetaType<TransferModel>("TransferModel");
 }
 
 void GSMListWidgetItem::setData(TransferModel model)

@@ -18,7 +18,6 @@ public:
     ~GSMListWidgetItemWithText() override;
 
     void updateUI() override;
-    bool isRenaming() const { return m_renaming; }
 
 private slots:
     void on_mSharedBtn_clicked();

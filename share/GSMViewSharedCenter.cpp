@@ -32,17 +32,6 @@ int shareTypeOf(int type)
     return type - 1;
 }
 
-// Drops a list's rows; the row widgets go by deferred deletion, so a row whose own button
-// led here is still there when its signal returns.
-void clearRows(QListWidget *list)
-{
-    for (int i = 0; i < list->count(); ++i) {
-        if (QWidget *row = list->itemWidget(list->item(i)))
-            row->deleteLater();
-    }
-    list->clear();
-}
-
 constexpr int IndicatorLimitMsec = 5000;
 
 } // namespace
@@ -52,7 +41,6 @@ GSMViewSharedCenter::GSMViewSharedCenter(QWidget *parent)
     , ui(new Ui::GSMViewSharedCenter)
 {
     initShareResources();
-    qRegisterMetaType<TransferModel>("TransferModel");
     ui->setupUi(this);
     debugLog(QStringLiteral("+GSMViewSharedCenter"));
 
@@ -190,7 +178,9 @@ void GSMViewSharedCenter::updateListWidget(int type, int offset)
     }
     const int size = pageSize(rowType);
     offset = qMax(0, offset);
-    clearRows(list);
+    // The view deletes the row widgets later, so a row whose own button led here is still
+    // there when its signal returns.
+    list->clear();
     if (shown) {
         ui->mPaging->setMaxPage((items->size() + size - 1) / size);
         const int page = offset / size + 1;

@@ -31,7 +31,6 @@ GSMViewTraditionConfig::GSMViewTraditionConfig(QWidget *parent)
     , ui(new Ui::GSMViewTraditionConfig)
 {
     initShareResources();
-    qRegisterMetaType<TransferModel>("TransferModel");
     ui->setupUi(this);
     ui->m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     loadStyleSheet(ui->m_listWidget, QStringLiteral(":/qss/ListWidget-Main.qss"));
@@ -83,8 +82,7 @@ void GSMViewTraditionConfig::addListItem(TransferModel data, bool first)
 void GSMViewTraditionConfig::updateWidgetData(int mouseType, bool selectFromIni)
 {
     Q_UNUSED(selectFromIni)
-    while (!m_rows.isEmpty())
-        removeRow(m_rows.size() - 1);
+    m_rows.clear();
     ui->m_listWidget->clear();
     m_itemsByName.clear();
     foreachConfigFolderByType(
@@ -112,9 +110,8 @@ void GSMViewTraditionConfig::removeRow(int index)
     QListWidgetItem *entry = ui->m_listWidget->takeItem(index);
     if (m_itemsByName.value(name) == entry)
         m_itemsByName.remove(name);
-    // The row may be the one whose button got us here: it goes once its signal has returned.
-    row->hide();
-    row->deleteLater();
+    // The view deletes the row widget later: the row whose button got us here is still there
+    // when its signal returns.
     delete entry;
 }
 

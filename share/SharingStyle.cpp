@@ -1,5 +1,8 @@
 #include "share/SharingStyle.h"
 
+#include "profile/TransferModel.h"
+
+#include <QMetaType>
 #include <QtGlobal>
 
 // Must stand outside any namespace.
@@ -10,7 +13,8 @@ static void initShareQrc()
 
 void initShareResources()
 {
-    static const bool done = (initShareQrc(), true);
+    // Rows and panels hand the item record through queued signals.
+    static const bool done = (initShareQrc(), qRegisterMetaType<TransferModel>("TransferModel"), true);
     Q_UNUSED(done)
 }
 

@@ -39,8 +39,6 @@ public:
 
     // The firmware below which the opened model asks for an update (0: not checked).
     static int minimumFirmwareVersion(int mouseType);
-    // The nickname as the top bar shows it: at most 7 characters, then "...".
-    static QString shortNickName(const QString &nickName);
 
     // For tests and diagnostics.
     bool isLoggedIn() const { return m_bIsLogin; }
@@ -144,7 +142,6 @@ private:
     void fillPagesFromSelectedConfig();
     bool isUpdatingFirmware() const;
     void showSelectedConfigNumber(int id);
-    void showLoginOnPersonalCentre(const QString &name);
     void clearPersonalCentrePasswords();
     void enableSoftwareCheckButton();
     void forwardMouseReleaseToCPIPage(QEvent *event);

@@ -8,6 +8,7 @@
 #include "app/shell/DeviceInexistenceWidget.h"
 #include "app/shell/FindProcess.h"
 #include "app/shell/analytics/GAnalytics.h"
+#include "cloud/CloudWiring.h"
 #include "device/presence/CheckDevice.h"
 #include "platform/AppDir.h"
 #include "profile/DebugLog.h"
@@ -191,18 +192,14 @@ void MainWindow::slot_ResetMouseToOriginal()
 
 // Login state.
 
-QString MainWindow::shortNickName(const QString &nickName)
-{
-    return nickName.size() > 7 ? nickName.left(7) + QStringLiteral("...") : nickName;
-}
-
 void MainWindow::setLoginState()
 {
-    const QString name = shortNickName(m_operateToken.GetNickName());
+    const QString nickName = m_operateToken.GetNickName();
+    const QString name = CloudWiring::shortNickName(nickName);
     m_bIsLogin = true;
     MouseConfigControl::instance()->setLoginState(true);
     ui->Top_Widget->setLoginName(true, name);
-    showLoginOnPersonalCentre(name);
+    CloudWiring::showLoginOnPage(ui->CloudSyncPage, nickName);
 }
 
 void MainWindow::slot_UserLogionSucced()

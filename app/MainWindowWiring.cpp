@@ -233,13 +233,6 @@ void MainWindow::connectPersonalCentre()
     CloudWiring::connectCloudSyncPage(ui->CloudSyncPage, this, m_pLoadMessageDialog, m_pDCDataHandle);
 }
 
-void MainWindow::showLoginOnPersonalCentre(const QString &name)
-{
-    ui->CloudSyncPage->setUserNameLineEdit(name);
-    // Asks the service and may wait for its answer: never on the way to showing the window.
-    QTimer::singleShot(0, ui->CloudSyncPage, &CloudSyncWidget::refreshDownloadButtonState);
-}
-
 void MainWindow::clearPersonalCentrePasswords()
 {
     ui->CloudSyncPage->clearPasswordFields();

@@ -289,9 +289,7 @@ bool CloudSyncWidget::discondenseDownLoadFile(QString path)
 {
     const QString scratch = path + ScratchSuffix;
     // A scratch folder left by an earlier run would be copied over the folder with the rest.
-    const QFileInfo stale(scratch);
-    if (stale.exists() || stale.isSymLink())
-        SafeFolder::remove(scratch);
+    SafeFolder::remove(scratch);
     QString why;
     const QStringList written = SafeArchive::extractInto(path + ArchiveSuffix, scratch, &why);
     qDebug() << "discondenseDownLoadFile" << scratch;

@@ -6,11 +6,10 @@
 #include "cloud/UserDialog.h"
 
 #include <QDebug>
-#include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
-constexpr int CloudSyncPageIndex = 5;
 constexpr int ShownNameLength = 7;
 
 bool wire(bool made, const char *what)
@@ -23,16 +22,6 @@ bool wire(bool made, const char *what)
 } // namespace
 
 namespace CloudWiring {
-
-bool addCloudSyncPage(QStackedWidget *pages, CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
-                      QObject *deviceController)
-{
-    page->setObjectName(QStringLiteral("CloudSyncPage"));
-    if (pages->count() != CloudSyncPageIndex)
-        qWarning() << "CloudWiring: the personal centre lands at index" << pages->count() << "not 5";
-    pages->insertWidget(CloudSyncPageIndex, page);
-    return connectCloudSyncPage(page, window, loading, deviceController);
-}
 
 bool connectCloudSyncPage(CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
                           QObject *deviceController)
@@ -77,7 +66,7 @@ QString shortNickName(const QString &nickName)
 void showLoginOnPage(CloudSyncWidget *page, const QString &nickName)
 {
     page->setUserNameLineEdit(shortNickName(nickName));
-    page->refreshDownloadButtonState();
+    QTimer::singleShot(0, page, &CloudSyncWidget::refreshDownloadButtonState);
 }
 
 void showUserDialog(QWidget *window)

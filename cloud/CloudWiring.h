@@ -5,7 +5,6 @@
 class CloudSyncWidget;
 class LoadMessageDialog;
 class QObject;
-class QStackedWidget;
 class QWidget;
 class WarningDialog;
 
@@ -15,7 +14,7 @@ class WarningDialog;
 // makes the call return false.
 namespace CloudWiring {
 
-// The personal centre as page 5 of the stack, object name "CloudSyncPage", with its rows:
+// The rows of the personal centre (page 5 of the window's stack):
 //   page sig_ShowLoadingDialog / sig_EndLoadingDialog -> loading overlay start / stop
 //   device controller sig_StartToUploadFile -> page slot_startToUploadConfigFiles (queued)
 //   page sig_RemoveOldFile -> device controller slot_removeOldTxtFile (queued)
@@ -23,9 +22,6 @@ namespace CloudWiring {
 //   page sig_ShowWarningDialogWithSpecifyMessageOnCloudSyncWidget(int,QString)
 //       -> window slot_slot_showWarningDialogWithSpecifyMessage(int,QString)
 // `deviceController` may be null while there is none; its two rows are then left out.
-bool addCloudSyncPage(QStackedWidget *pages, CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
-                      QObject *deviceController);
-// The same rows for a page that is already in the stack (the window's form holds it).
 bool connectCloudSyncPage(CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
                           QObject *deviceController);
 
@@ -33,8 +29,9 @@ bool connectCloudSyncPage(CloudSyncWidget *page, QObject *window, LoadMessageDia
 void connectWarningDialog(WarningDialog *dialog, CloudSyncWidget *page);
 
 // The logged-in presentation on the page (from the window's setLoginState): the nickname, cut
-// to its first 7 characters and "..." when longer, then the download button's state, which
-// asks the service and may take up to 20 s.
+// to its first 7 characters and "..." when longer, at once; the download button's state, which
+// asks the service and may take up to 20 s, once the event loop runs again, so that a window
+// being built never waits for the network.
 void showLoginOnPage(CloudSyncWidget *page, const QString &nickName);
 QString shortNickName(const QString &nickName);
 

@@ -1,5 +1,6 @@
 #include "cloud/archive/SafeArchive.h"
 
+#include "cloud/archive/SafeFolder.h"
 #include "profile/FileHelpers.h"
 
 #include <QBuffer>
@@ -185,7 +186,7 @@ QStringList extractInto(const QString &archivePath, const QString &targetFolder,
     const QString root = QFileInfo(targetFolder).canonicalFilePath();
     const QString base = QDir(targetFolder).absolutePath() + QLatin1Char('/');
     const auto abandon = [&](const QString &reason) {
-        removeDirectory(targetFolder);
+        SafeFolder::remove(targetFolder);
         return fail(reason);
     };
 

@@ -85,12 +85,6 @@ private:
         window->show();
         return window;
     }
-    bool askedFor(const QByteArray &path) const
-    {
-        const auto requests = m_fx->server().requests();
-        return std::any_of(requests.cbegin(), requests.cend(),
-                           [&](const TestHttpServer::Request &request) { return request.path == path; });
-    }
     template <class T>
     static T *child(MainWindow &window, const char *name)
     {
@@ -354,12 +348,9 @@ private slots:
         // The last of the five trace lines of the answer.
         QTRY_VERIFY_WITH_TIMEOUT(!log.matching("Software slot_LastVersionRet 1.0.001000.0731").isEmpty(), 30000);
         QVERIFY(checkButton->isEnabled());
-        QByteArray asked;
-        for (const TestHttpServer::Request &request : m_fx->server().requests()) {
-            if (request.path == "/v1/driver/version")
-                asked = request.body;
-        }
-        QCOMPARE(asked, QByteArray("{\"versionType\":\"v-software\"}"));
+        const auto asked = m_fx->server().requestsTo("/v1/driver/version");
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked.last().body, QByteArray("{\"versionType\":\"v-software\"}"));
         QCOMPARE(watcher.seen(), warning < 0 ? QList<int>() : QList<int>{warning});
         QCOMPARE(window->downloadUrl(), downloadUrl);
     }
@@ -408,7 +399,7 @@ private slots:
             QCOMPARE(child<QLabel>(*window, "NameLabel")->text(), shown);
             QCOMPARE(child<QLineEdit>(*window, "UserNameLineEdit")->text(), shown);
             // The personal centre asks whether an archive is stored once the window is up.
-            QTRY_VERIFY_WITH_TIMEOUT(askedFor("/v1/driver/macro/config/get"), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_fx->server().requestsTo("/v1/driver/macro/config/get").isEmpty(), 30000);
         }
     }
 
@@ -528,13 +519,7 @@ private slots:
     void sharingCenterAsksForItsListsAtOnce()
     {
         auto window = makeWindow();
-        const auto askedForLists = [this] {
-            const QVector<TestHttpServer::Request> requests = m_fx->server().requests();
-            return std::any_of(requests.cbegin(), requests.cend(), [](const TestHttpServer::Request &r) {
-                return r.path.startsWith("/v1/config/share");
-            });
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(askedForLists(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fx->server().requestsTo("/v1/config/share").isEmpty(), 30000);
     }
 
     void configurationListSlidesInAndOutWithBottomBar()

@@ -57,9 +57,8 @@ private slots:
         for (int i = 0; i < 5; ++i)
             pages.addWidget(new QWidget);
         auto *page = new CloudSyncWidget;
-        QVERIFY(CloudWiring::addCloudSyncPage(&pages, page, &window, &loading, &controller));
-        QCOMPARE(pages.widget(5), page);
-        QCOMPARE(page->objectName(), QString("CloudSyncPage"));
+        pages.addWidget(page);
+        QVERIFY(CloudWiring::connectCloudSyncPage(page, &window, &loading, &controller));
 
         emit page->sig_ShowWarningDialogOnCloudSyncWidget(17);
         emit page->sig_ShowWarningDialogWithSpecifyMessageOnCloudSyncWidget(16, "网络异常");
@@ -81,13 +80,12 @@ private slots:
     {
         QObject notAWindow;
         LoadMessageDialog loading;
-        QStackedWidget pages;
+        CloudSyncWidget page;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QObject::connect: No such slot.*"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("CloudWiring: cannot connect.*"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QObject::connect: No such slot.*"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("CloudWiring: cannot connect.*"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("CloudWiring: the personal centre lands at index.*"));
-        QVERIFY(!CloudWiring::addCloudSyncPage(&pages, new CloudSyncWidget, &notAWindow, &loading, nullptr));
+        QVERIFY(!CloudWiring::connectCloudSyncPage(&page, &notAWindow, &loading, nullptr));
     }
 
     void confirmingWarning4StartsTheDownload()
@@ -121,6 +119,8 @@ private slots:
         CloudSyncWidget page;
         CloudWiring::showLoginOnPage(&page, nickName);
         QCOMPARE(named<QLineEdit>(&page, "UserNameLineEdit")->text(), shown);
+        // The service is asked once the event loop runs: no archive stored, no download.
+        QTRY_VERIFY(!m_fx->server().requestsTo("/v1/driver/macro/config/get").isEmpty());
         QVERIFY(!named<QWidget>(&page, "DownloadButton")->isEnabled());
     }
 

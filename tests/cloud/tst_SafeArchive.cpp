@@ -179,9 +179,16 @@ private slots:
         QVERIFY(!QFileInfo::exists(path("target")));
     }
 
+    void duplicateEntryAbandonsTheUnpack_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("plain entries") << "a.json";
+        QTest::newRow("a hidden entry written before") << ".hidden";
+    }
     void duplicateEntryAbandonsTheUnpack()
     {
-        QVERIFY(writeZip(path("dup.zip"), {{"a.json", "one"}, {"a.json", "two"}}));
+        QFETCH(QString, first);
+        QVERIFY(writeZip(path("dup.zip"), {{first, "zero"}, {"a.json", "one"}, {"a.json", "two"}}));
         QVERIFY(SafeArchive::extractInto(path("dup.zip"), path("target")).isEmpty());
         QVERIFY(!QFileInfo::exists(path("target")));
     }

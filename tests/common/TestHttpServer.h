@@ -99,6 +99,16 @@ public:
 
     QVector<Request> requests() const { return m_requests; }
     int requestCount() const { return m_requests.size(); }
+    // The requests whose path starts with `prefix`, oldest first.
+    QVector<Request> requestsTo(const QByteArray &prefix) const
+    {
+        QVector<Request> found;
+        for (const Request &request : m_requests) {
+            if (request.path.startsWith(prefix))
+                found.append(request);
+        }
+        return found;
+    }
     Request lastRequest() const { return m_requests.isEmpty() ? Request() : m_requests.last(); }
     // Runs the event loop until `count` requests have arrived or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000);

@@ -41,11 +41,7 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     m_currentPid = USHORT(Pid);
 
     if (!isfind) {
-        if (ui->stackedWidget->currentIndex() == NavigationMatchCode) {
-            emit sig_stopCode();
-            ui->stackedWidget->setCurrentIndex(NavigationSupport);
-            ui->navigationWidget->setVisible(true);
-        }
+        slot_stopCode();
         emit sig_RemoveReloadWidget();
         emit sig_CloseDialog();
         needDeviceDialogShow();
@@ -174,10 +170,7 @@ void MainWindow::slot_finishCode(bool ok)
         slot_WarningDeviceNotInsert(true, m_currentPid, VendorIds::SupportedMice);
         return;
     }
-    emit sig_WarningTypeOnMainWindow(Warning_PairingFailed);
-    selectFirstPage();
-    ui->navigationWidget->setVisible(true);
-    qDebug() << "弹出对话框提示再次对码";
+    slot_startCode(false);
 }
 
 void MainWindow::slot_stopCode()
@@ -203,9 +196,7 @@ void MainWindow::needDeviceDialogShow()
 {
     m_pDeviceInexistenceWidget->setWaitingHidden(false);
     sendPageNavigationEvent(NavigationSupport);
-    ui->mBottomWidget->setShareStatus(false);
-    ui->stackedWidget->setCurrentIndex(NavigationSupport);
-    ui->navigationWidget->setCurrentButton(NavigationSupport);
+    switchToPage(NavigationSupport);
     ui->mBottomWidget->hideRecoverDefaultButton();
     m_nCurrentFirmwareVersion = 0;
 }

@@ -78,15 +78,7 @@ void MainWindow::slot_NavigationButtonBePressed(NavigationNumber page, bool relo
     if (page == NavigationPersonalCenter)
         clearPersonalCentrePasswords();
     sendPageNavigationEvent(page);
-    if (page == NavigationPersonalCenter && !m_bIsLogin) {
-        slot_showWarningDialog(Warning_LoginNeeded);
-        ui->navigationWidget->showCurrentPage();
-    } else {
-        // Turning the list toggle off slides an open configuration list out.
-        ui->mBottomWidget->setShareStatus(false);
-        ui->stackedWidget->setCurrentIndex(page);
-        ui->navigationWidget->setCurrentButton(page);
-    }
+    switchToPage(page);
     ui->mBottomWidget->hideRecoverDefaultButton();
     if (page == NavigationShareCenter && reloadData)
         showSharingCenterPage(ItemTypeConfig);
@@ -99,6 +91,7 @@ void MainWindow::switchToPage(int page)
         ui->navigationWidget->showCurrentPage();
         return;
     }
+    // Turning the list toggle off slides an open configuration list out.
     ui->mBottomWidget->setShareStatus(false);
     ui->stackedWidget->setCurrentIndex(page);
     ui->navigationWidget->setCurrentButton(NavigationNumber(page));

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
-// A macro library file of `events` key events, 15 ms apart, for the manager benchmarks.
-inline QString macroFile(const QString &name, int events)
+// A macro library file of `events` key events, `gapMs` apart, for the manager benchmarks.
+inline QString macroFile(const QString &name, int events, int gapMs = 15)
 {
     QList<MacroItem> items;
     for (int i = 0; i < events; ++i) {
@@ -17,7 +17,7 @@ inline QString macroFile(const QString &name, int events)
         item.valueType = 3;
         item.keyValue = 0x41 + i % 26;
         item.state = i % 2;
-        item.timeLapse = 15;
+        item.timeLapse = gapMs;
         items << item;
     }
     makeDirPath(getMacroFilesPath());

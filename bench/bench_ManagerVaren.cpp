@@ -3,6 +3,7 @@
 // mouse, and each single-setting change, next to the fewest reports the data need and the
 // time the mouse itself is busy with them.
 #include "BenchSupport.h"
+#include "ManagerBenchSupport.h"
 
 #include "device/common/CurrentMouseType.h"
 #include "device/common/ModelManagerFactory.h"
@@ -32,19 +33,6 @@ namespace {
 
 constexpr int Type = MouseType_Osprey;
 constexpr int Write = VirtualVarenMouse::DefaultWriteTimeMs;
-
-QString macroFile(const QString &name, int events)
-{
-    QJsonArray items;
-    for (int i = 0; i < events; ++i)
-        items.append(QJsonObject{{"ValueType", 3}, {"KeyValue", 'A' + i % 26}, {"State", i % 2}, {"TimeLapse", 30}});
-    const QString path = getMacroFilesPath() + "/" + name + ".json";
-    QDir().mkpath(getMacroFilesPath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QJsonDocument(QJsonObject{{"Name", name}, {"RepeatTimes", 1}, {"Macro", items}}).toJson());
-    return path;
-}
 
 struct Figures
 {
@@ -92,8 +80,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const QString tap = macroFile("tap", 20);
-    const QString list[] = {macroFile("l1", 50), macroFile("l2", 50), macroFile("l3", 50), macroFile("l4", 50)};
+    const QString tap = macroFile("tap", 20, 30);
+    const QString list[] = {macroFile("l1", 50, 30), macroFile("l2", 50, 30), macroFile("l3", 50, 30), macroFile("l4", 50, 30)};
     QImage picture(128, 32, QImage::Format_RGB32);
     picture.fill(Qt::black);
     picture.save(currentPicturePath(Type, "1"), "BMP");

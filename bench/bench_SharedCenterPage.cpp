@@ -1,6 +1,7 @@
 // Figures for the sharing-center page: drawing one page of rows from a cache of 200 items,
 // for each tab, and redrawing page 1 when the order changes. The lists come from a local
 // service in a temporary application directory, as at start-up.
+#include "BenchSupport.h"
 #include "common/ServiceFixture.h"
 #include "common/SharedCenterService.h"
 
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 // Runs events until `done` or the time is up; false on time-out.
 template <typename Done>
@@ -57,7 +52,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(quietBenchMessages);
     qputenv("TMPDIR", QFile::encodeName(QDir::tempPath()));
 
     ServiceFixture fixture;

@@ -34,8 +34,8 @@ constexpr int kTileTypes[] = {2, 3, 4, 5, 6};
 constexpr int kTileCount = 5;
 constexpr int kShownTiles = 4;
 constexpr int kCountdownSeconds = 20;
-// A freshly burned mouse of types 3 to 6 shows up under this id until its own is written.
-constexpr std::uint16_t kBurnedProductId = 0x4219;
+// A freshly burned mouse of types 3 to 6 shows up under the wren's id until its own is written.
+constexpr std::uint16_t kBurnedProductId = MouseModelTable::byType(MouseType_Wren)->wiredPid;
 constexpr std::uint16_t kBurnedUsage = 1;
 constexpr std::uint16_t kBurnedUsagePage = 0xFF01;
 constexpr std::size_t kPidBufferSize = 1024;
@@ -153,14 +153,9 @@ bool UpdateMouseDialog::setCurrentMouseType(int mouseType)
 
 void UpdateMouseDialog::setMousePid(int mouseType)
 {
-    USHORT pid = 0x4117;
-    switch (mouseType) {
-    case 3: pid = 0x4219; break;
-    case 4: pid = 0x421A; break;
-    case 5: pid = 0x421B; break;
-    case 6: pid = 0x421C; break;
-    default: break;
-    }
+    // Types 3 to 6 have their own ids; every other choice is the plover's.
+    const bool ownId = mouseType >= MouseType_Wren && mouseType <= MouseType_Finch;
+    const USHORT pid = MouseModelTable::byType(ownId ? mouseType : MouseType_Plover)->wiredPid;
     MouseConfigControl::instance()->setMousePid(pid);
     qDebug() << "setMousePid" << mouseType << Qt::hex << pid;
 }

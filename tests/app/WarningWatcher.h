@@ -42,7 +42,6 @@ public:
     QList<int> seen() const { return m_seen; }
     // Models of the firmware update dialogs seen so far.
     QList<int> updateDialogs() const { return m_updateDialogs; }
-    void setAnswer(Answer answer) { m_answer = std::move(answer); }
 
 private:
     void look()

@@ -1,6 +1,7 @@
 #include "app/support/SupportWidget.h"
 #include "common/AnalyticsProbe.h"
 #include "common/FileTestSupport.h"
+#include "common/FirmwareImage.h"
 #include "common/ServiceFixture.h"
 #include "device/common/CurrentMouseType.h"
 #include "profile/WarningType.h"
@@ -41,14 +42,6 @@ QByteArray versionReply(const QByteArray &version, const QString &url = QString(
 {
     return "{\"code\":0,\"msg\":\"ok\",\"data\":{\"version\":\"" + version + "\",\"downloadUrl\":\"" + url.toUtf8()
            + "\",\"versionDate\":\"2026-11-02\"}}";
-}
-
-QByteArray firmwareBytes(int size)
-{
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = char((i * 7 + 3) & 0xFF);
-    return data;
 }
 
 // The page with its warnings recorded, in an application folder served by a local service.
@@ -196,7 +189,7 @@ private slots:
         Page p;
         currentMouseType = mouseType;
         p.page.setVersionNumber(1);
-        const QByteArray image = firmwareBytes(size);
+        const QByteArray image = firmwareImage(size);
         p.server().serveFile("/files/fw.bin", image);
         p.server().enqueueReply(Reply::json(versionReply("2", p.server().baseUrl() + "/files/fw.bin")));
         p.check();
@@ -237,7 +230,7 @@ private slots:
         if (status == 0)
             p.server().setReply("/fw", Reply::reset());
         else
-            p.server().setReply("/fw", Reply::raw(status, firmwareBytes(size), "application/octet-stream"));
+            p.server().setReply("/fw", Reply::raw(status, firmwareImage(size), "application/octet-stream"));
         address.replace("@", p.server().baseUrl());
         p.server().enqueueReply(Reply::json(versionReply("2", address)));
         p.check();
@@ -257,7 +250,7 @@ private slots:
         // Something that is not a folder stands where the model's folder belongs.
         QVERIFY(QDir().mkpath(p.appPath("Update/Clouds")));
         QVERIFY(writeRaw(p.appPath("Update/Clouds/falcon"), "not a folder"));
-        p.server().serveFile("/fw", firmwareBytes(2048));
+        p.server().serveFile("/fw", firmwareImage(2048));
         p.server().enqueueReply(Reply::json(versionReply("2", p.server().baseUrl() + "/fw")));
         p.check();
         QTRY_COMPARE(p.warnings.count(), 1);
@@ -274,7 +267,7 @@ private slots:
         const QString folder = p.appPath("Update/Local/robin/new_version");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeRaw(folder + "/newFirmware.MTP", "old image"));
-        p.server().serveFile("/fw", firmwareBytes(2048));
+        p.server().serveFile("/fw", firmwareImage(2048));
         p.server().enqueueReply(Reply::json(versionReply("2", p.server().baseUrl() + "/fw")));
         p.check();
         QTRY_COMPARE(p.warnings.count(), 1);

@@ -2,6 +2,7 @@
 #include "app/support/UpdateMouseDialog.h"
 #include "common/AnalyticsProbe.h"
 #include "common/FileTestSupport.h"
+#include "common/FirmwareImage.h"
 #include "common/ProcessTestSupport.h"
 #include "common/VirtualBench.h"
 #include "device/controller/DCDataHandle.h"
@@ -105,14 +106,6 @@ std::shared_ptr<VirtualStubDevice> plugBurnedMouse(VirtualBench &bench)
                                                     QStringLiteral("Burned"), collections);
 }
 
-QByteArray tovikImage(int size, std::uint32_t version)
-{
-    QByteArray image(size, '\x5a');
-    for (int i = 0; i < 4; ++i)
-        image[VirtualTovikBootLoader::VersionOffset + i] = char((version >> (8 * i)) & 0xFF);
-    return image;
-}
-
 } // namespace
 
 class TestUpdateMouseDialog : public QObject
@@ -184,7 +177,7 @@ private slots:
             bench.backend.knownDevice(QStringLiteral("kestrel-bootloader"))->setFault(VirtualFault::MissingAnswer);
         const QString file = d.appPath(QString(local ? "Update/Local" : "Update/Clouds") + "/kestrel/Nuc123.bin");
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
-        QVERIFY(writeRaw(file, tovikImage(700, 0x61)));
+        QVERIFY(writeRaw(file, firmwareImage(700, 0x61)));
         DCDataHandle dc;
         QSignalSpy controllerWarnings(&dc, &DCDataHandle::sig_ShowWarningDialog);
         connect(&d.dialog, &UpdateMouseDialog::sig_UpdateFirmwareTovik, &dc, &DCDataHandle::slot_UpdateFirmwareTovik);

@@ -2,6 +2,7 @@
 // boot loader: the signals the dialogs follow, the result events and the request limit.
 
 #include "ControllerTestSupport.h"
+#include "common/FirmwareImage.h"
 #include "device/update/FwUpdate.h"
 #include "platform/hid/virtual/VirtualTovikBootLoader.h"
 #include "platform/hid/virtual/VirtualTovikMouse.h"
@@ -15,14 +16,7 @@ namespace {
 
 QString writeFirmware(const AppDirFixture &dir, const QString &name, int size, std::uint32_t version)
 {
-    QByteArray image(size, '\x5a');
-    for (int i = 0; i < 4; ++i)
-        image[VirtualTovikBootLoader::VersionOffset + i] = char((version >> (8 * i)) & 0xFF);
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
-        return QString();
-    return path;
+    return writtenFile(dir.filePath(name), firmwareImage(size, version));
 }
 
 const QStringList Progress{QStringLiteral("sig_ProcessVaule")};
@@ -92,9 +86,7 @@ void TestDCDataHandleFirmware::failedUpdateReportsSeven()
     loader->setFault(VirtualFault::MissingAnswer);
     DCDataHandle dc;
     SignalOrder order(&dc);
-    const QString path = size > 0 ? writeFirmware(appDir, fileName, size, 0x61) : appDir.filePath(fileName);
-    if (size == 0)
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    const QString path = writeFirmware(appDir, fileName, size, 0x61);
 
     dc.slot_UpdateFirmwareTovik(path, word);
 

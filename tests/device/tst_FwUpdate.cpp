@@ -1,5 +1,6 @@
 // The firmware update against the virtual Tovik mouse and its boot loader, on virtual time.
 
+#include "common/FirmwareImage.h"
 #include "common/VirtualBench.h"
 #include "device/update/FwUpdate.h"
 #include "platform/hid/virtual/VirtualTovikBootLoader.h"
@@ -14,26 +15,6 @@ namespace {
 
 const QString FalconId = QStringLiteral("VID_3A5C&PID_4130");
 const QString BootId = QStringLiteral("VID_3A5C&PID_3000");
-
-// A firmware image of `size` bytes carrying `version` where our virtual images keep it.
-QByteArray firmwareImage(int size, std::uint32_t version = 0x35)
-{
-    QByteArray image(size, '\0');
-    for (int i = 0; i < size; ++i)
-        image[i] = char((i * 7 + 3) & 0xFF);
-    for (int i = 0; i < 4 && VirtualTovikBootLoader::VersionOffset + i < size; ++i)
-        image[VirtualTovikBootLoader::VersionOffset + i] = char((version >> (8 * i)) & 0xFF);
-    return image;
-}
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
 
 // A falcon mouse and its boot loader, plugged by name as the built program plugs them; with
 // `inBootLoader` the boot loader is there and the mouse waits for "run".
@@ -126,7 +107,7 @@ void TestFwUpdate::flashesTheImageAndTheMouseComesBackWithItsVersion()
     const QByteArray image = firmwareImage(size, 0x35);
     UpdateRun update;
 
-    QVERIFY(update.run(writeFile(dir, QStringLiteral("newFirmware.MTP"), image)));
+    QVERIFY(update.run(writtenFile(dir.filePath(QStringLiteral("newFirmware.MTP")), image)));
 
     QCOMPARE(falcon.loader->aprom(size), image);
     QCOMPARE(falcon.loader->bytesReceived(), size);
@@ -158,7 +139,7 @@ void TestFwUpdate::progressFollowsTheBytesSent()
     QTemporaryDir dir;
     UpdateRun update;
 
-    QVERIFY(update.run(writeFile(dir, QStringLiteral("fw.bin"), firmwareImage(size))));
+    QVERIFY(update.run(writtenFile(dir.filePath(QStringLiteral("fw.bin")), firmwareImage(size))));
     QCOMPARE(percents(update.percent), expected);
 }
 
@@ -169,7 +150,7 @@ void TestFwUpdate::packetsCarryTheirNumbersAndTheImage()
     QTemporaryDir dir;
     const QByteArray image = firmwareImage(104, 0x01020304);
     UpdateRun update;
-    QVERIFY(update.run(writeFile(dir, QStringLiteral("fw.bin"), image)));
+    QVERIFY(update.run(writtenFile(dir.filePath(QStringLiteral("fw.bin")), image)));
 
     const QVector<QByteArray> sent = falcon.loader->reports(VirtualReportKind::Output);
     QCOMPARE(sent.size(), 4);
@@ -198,7 +179,7 @@ void TestFwUpdate::bootLoaderAlreadyThereIsUsedWithoutWaiting()
     const Falcon falcon = plugFalcon(bench, true);
     QTemporaryDir dir;
     UpdateRun update;
-    QVERIFY(update.run(writeFile(dir, QStringLiteral("fw.bin"), firmwareImage(300))));
+    QVERIFY(update.run(writtenFile(dir.filePath(QStringLiteral("fw.bin")), firmwareImage(300))));
 
     QCOMPARE(falcon.mouse->log().size(), 0); // no 32-byte command
     const QVector<VirtualReportLogEntry> log = falcon.loader->log();
@@ -226,7 +207,7 @@ void TestFwUpdate::refusedFileTouchesNothing()
     VirtualBench bench;
     const Falcon falcon = plugFalcon(bench);
     QTemporaryDir dir;
-    const QString path = size < 0 ? dir.filePath(name) : writeFile(dir, name, firmwareImage(size));
+    const QString path = size < 0 ? dir.filePath(name) : writtenFile(dir.filePath(name), firmwareImage(size));
     UpdateRun update;
 
     QVERIFY(!update.run(path));
@@ -258,7 +239,7 @@ void TestFwUpdate::damagedAnswersCostAResend()
     const QByteArray image = firmwareImage(2000, 0x40);
     UpdateRun update;
 
-    QVERIFY(update.run(writeFile(dir, QStringLiteral("fw.bin"), image)));
+    QVERIFY(update.run(writtenFile(dir.filePath(QStringLiteral("fw.bin")), image)));
     QCOMPARE(falcon.loader->resendCount(), resends);
     QCOMPARE(falcon.loader->aprom(image.size()), image);
     QCOMPARE(falcon.mouse->firmwareVersion(), std::uint32_t(0x40));
@@ -284,7 +265,7 @@ void TestFwUpdate::failingBootLoaderEndsTheUpdate()
     QTemporaryDir dir;
     UpdateRun update;
 
-    QVERIFY(!update.run(writeFile(dir, QStringLiteral("fw.bin"), firmwareImage(3000))));
+    QVERIFY(!update.run(writtenFile(dir.filePath(QStringLiteral("fw.bin")), firmwareImage(3000))));
     QCOMPARE(update.result.count(), 1);
     QVERIFY(!update.percent.contains(QList<QVariant>{QVariant(100u)}));
     QVERIFY(!falcon.mouse->isPlugged());
@@ -299,7 +280,7 @@ void TestFwUpdate::failedTransferCanBeRepeatedFromTheBootLoader()
     const Falcon falcon = plugFalcon(bench);
     falcon.loader->setFault(VirtualFault::MissingAnswer, 1, 10);
     QTemporaryDir dir;
-    const QString path = writeFile(dir, QStringLiteral("fw.bin"), firmwareImage(5000, 0x50));
+    const QString path = writtenFile(dir.filePath(QStringLiteral("fw.bin")), firmwareImage(5000, 0x50));
     {
         UpdateRun first;
         QVERIFY(!first.run(path));
@@ -320,7 +301,7 @@ void TestFwUpdate::bootLoaderThatNeverAppearsFailsAfterFiveLooks()
     QTemporaryDir dir;
     UpdateRun update;
 
-    QVERIFY(!update.run(writeFile(dir, QStringLiteral("fw.bin"), firmwareImage(100))));
+    QVERIFY(!update.run(writtenFile(dir.filePath(QStringLiteral("fw.bin")), firmwareImage(100))));
     QCOMPARE(hexReports(*mouse, VirtualReportKind::Output),
              QStringList{QString::fromLatin1(hexBytes("baa8").leftJustified(32, '\0').toHex(' '))});
     QCOMPARE(bench.now(), qint64(FwUpdate::RestartWaitMs + 5 * FwUpdate::BootOpenWaitMs));
@@ -334,7 +315,7 @@ void TestFwUpdate::missingSupportLibraryFails()
     QTemporaryDir dir;
     UpdateRun update;
 
-    QVERIFY(!update.run(writeFile(dir, QStringLiteral("fw.bin"), firmwareImage(100))));
+    QVERIFY(!update.run(writtenFile(dir.filePath(QStringLiteral("fw.bin")), firmwareImage(100))));
     QCOMPARE(falcon.mouse->log().size(), 0);
 }
 

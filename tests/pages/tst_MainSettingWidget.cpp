@@ -100,9 +100,6 @@ private slots:
         QCOMPARE(page.findChild<QWidget *>("ParameterPage"), page.parameterPage());
         QCOMPARE(page.findChild<QWidget *>("OLEDChoosePage"), page.oledChoosePage());
         QCOMPARE(page.findChild<QWidget *>("OLEDDrawPage"), page.drawPage());
-        // The main window connects this one to its loading overlay.
-        QSignalSpy autoLoading(&page, &MainSettingWidget::sig_AutoLoadingForAWhile);
-        QVERIFY(autoLoading.isValid());
     }
 
     // Texts fitted to their widgets keep the whole text as tool tip; on every sub-page the

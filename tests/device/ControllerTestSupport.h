@@ -5,17 +5,21 @@
 
 #include "common/AppDirFixture.h"
 #include "common/VirtualBench.h"
+#include "device/common/CurrentMouseType.h"
 #include "device/controller/DCDataHandle.h"
+#include "platform/hid/VendorIds.h"
 #include "profile/FactoryConfig.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
 #include "profile/ProfileBuilders.h"
 #include "profile/UsageEventSink.h"
+#include "profile/stores/ConfigQueries.h"
 #include "profile/stores/MouseConfigControl.h"
 
 #include <QMetaMethod>
 #include <QMutex>
 #include <QPair>
+#include <QSignalSpy>
 #include <QStringList>
 
 // Records every usage event, from any thread.
@@ -121,4 +125,43 @@ private:
 inline bool writeFactoryConfig(int type)
 {
     return JsonHandle::setMouseCommonStruct(makeFactoryProfile(type), type, 0);
+}
+
+// One controller on a virtual bench, in the test's thread unless moved (the store is made in
+// the test's thread).
+struct ControllerBench
+{
+    VirtualBench bench;
+    AppDirFixture appDir;
+    RecordingEventSink events;
+    MouseConfigControl *store = MouseConfigControl::instance();
+    DCDataHandle dc;
+    SignalOrder order{&dc};
+    QSignalSpy openResult{&dc, &DCDataHandle::sig_OpenDeviceResult};
+    std::shared_ptr<VirtualDevice> device;
+
+    QVariantList lastOpenResult() const { return openResult.isEmpty() ? QVariantList() : openResult.last(); }
+    // Plugs `name`, writes its model's factory configuration and opens it; the open result.
+    QVariantList open(const QString &name, USHORT pid, int type)
+    {
+        device = bench.backend.plug(name);
+        writeFactoryConfig(type);
+        dc.slot_OpenDevice(pid, VendorIds::SupportedMice);
+        return lastOpenResult();
+    }
+    // What the main window does after an open: select the default configuration and load it
+    // into the mouse. Its id.
+    int selectDefaultConfig()
+    {
+        const int id = getConfigIdByName(currentMouseType, QStringLiteral("AFile/ConfigJsonFile"),
+                                         QStringLiteral("默认配置"));
+        store->selectConfigById(id, false);
+        dc.slot_LoadLocalConfigFileAndWriteIntoMouse(id);
+        return id;
+    }
+};
+
+inline QVariantList result(bool ok, int type, bool wireless)
+{
+    return QVariantList{ok, type, wireless};
 }

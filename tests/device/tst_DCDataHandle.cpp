@@ -13,25 +13,6 @@ namespace {
 
 constexpr USHORT Vid = VendorIds::SupportedMice;
 
-// One controller on a virtual bench, in the test's thread unless moved.
-struct ControllerBench
-{
-    VirtualBench bench;
-    AppDirFixture appDir;
-    RecordingEventSink events;
-    MouseConfigControl *store = MouseConfigControl::instance(); // made in the test's thread
-    DCDataHandle dc;
-    SignalOrder order{&dc};
-    QSignalSpy openResult{&dc, &DCDataHandle::sig_OpenDeviceResult};
-
-    QVariantList lastOpenResult() const { return openResult.isEmpty() ? QVariantList() : openResult.last(); }
-};
-
-QVariantList result(bool ok, int type, bool wireless)
-{
-    return QVariantList{ok, type, wireless};
-}
-
 } // namespace
 
 class TestDCDataHandle : public QObject

@@ -18,41 +18,6 @@ namespace {
 constexpr USHORT Vid = VendorIds::SupportedMice;
 const QString ConfigSub = QStringLiteral("AFile/ConfigJsonFile");
 
-struct ControllerBench
-{
-    VirtualBench bench;
-    AppDirFixture appDir;
-    RecordingEventSink events;
-    MouseConfigControl *store = MouseConfigControl::instance();
-    DCDataHandle dc;
-    SignalOrder order{&dc};
-    QSignalSpy openResult{&dc, &DCDataHandle::sig_OpenDeviceResult};
-
-    // Plugs `name`, writes its model's factory configuration and opens it; the open result.
-    QVariantList open(const QString &name, USHORT pid, int type)
-    {
-        device = bench.backend.plug(name);
-        writeFactoryConfig(type);
-        dc.slot_OpenDevice(pid, Vid);
-        return openResult.isEmpty() ? QVariantList() : openResult.last();
-    }
-    // What the main window does after an open: select the default configuration and load it
-    // into the mouse. Its id.
-    int selectDefaultConfig()
-    {
-        const int id = getConfigIdByName(currentMouseType, ConfigSub, QStringLiteral("默认配置"));
-        store->selectConfigById(id, false);
-        dc.slot_LoadLocalConfigFileAndWriteIntoMouse(id);
-        return id;
-    }
-    std::shared_ptr<VirtualDevice> device;
-};
-
-QVariantList result(bool ok, int type, bool wireless)
-{
-    return QVariantList{ok, type, wireless};
-}
-
 const QStringList Frame{QStringLiteral("sig_ShowLoadingDialog"), QStringLiteral("sig_EndLoadingDialog")};
 
 } // namespace

@@ -166,16 +166,20 @@ bool CloudSyncWidget::checkMacroArchiveOnServer(bool quiet)
     return false;
 }
 
-bool CloudSyncWidget::downloadMacroArchive()
+bool CloudSyncWidget::fetchArchive(const QString &name)
 {
     m_downloadStepState = CloudStepWaiting;
     emit sig_StartDownload(m_downloadUrl);
-    if (waitForStepResult(&m_downloadStepState, m_stepLimitMsec) == CloudStepDone
-        && saveDownloadedArchive(MacroFilesName))
+    if (waitForStepResult(&m_downloadStepState, m_stepLimitMsec) == CloudStepDone && saveDownloadedArchive(name))
         return true;
     emit sig_EndLoadingDialog();
     emit sig_ShowWarningDialogOnCloudSyncWidget(19);
     return false;
+}
+
+bool CloudSyncWidget::downloadMacroArchive()
+{
+    return fetchArchive(MacroFilesName);
 }
 
 bool CloudSyncWidget::requestModelArchivePath()
@@ -197,16 +201,10 @@ bool CloudSyncWidget::requestModelArchivePath()
 
 bool CloudSyncWidget::downloadModelArchive()
 {
-    m_downloadStepState = CloudStepWaiting;
-    emit sig_StartDownload(m_downloadUrl);
-    if (waitForStepResult(&m_downloadStepState, m_stepLimitMsec) == CloudStepDone
-        && saveDownloadedArchive(LocalFileName)) {
-        finishDownload();
-        return true;
-    }
-    emit sig_EndLoadingDialog();
-    emit sig_ShowWarningDialogOnCloudSyncWidget(19);
-    return false;
+    if (!fetchArchive(LocalFileName))
+        return false;
+    finishDownload();
+    return true;
 }
 
 void CloudSyncWidget::finishDownload()

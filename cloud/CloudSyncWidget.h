@@ -99,6 +99,8 @@ private:
     void createWorkers();
     QThread *startWorkerThread(QObject *worker);
     void setTexts();
+    // The download step of an archive and its save under `name`; warning 19 when either fails.
+    bool fetchArchive(const QString &name);
 
     // Sequences (members in the order the sequences use them).
     UploadFile *m_pUploadFile = nullptr;

@@ -29,15 +29,6 @@ QVector<const MouseModelTable::Row *> familyRows(Family family)
     return rows;
 }
 
-// The Tovik type of a model word ("falcon" -> 9); a word of no Tovik model plays the falcon.
-int typeOfWord(const QString &word)
-{
-    for (const MouseModelTable::Row *tovik : familyRows(Family::Tovik))
-        if (word == QLatin1String(tovik->word))
-            return tovik->type;
-    return 9;
-}
-
 struct ThreadError
 {
     HidError error = HidError::None;
@@ -151,18 +142,20 @@ std::shared_ptr<VirtualDevice> VirtualHidBackend::plug(const QString &name)
 
 void VirtualHidBackend::attachPartner(const std::shared_ptr<VirtualDevice> &device)
 {
+    // The other half is made by name, as the name list makes it.
     if (auto mouse = std::dynamic_pointer_cast<VirtualTovikMouse>(device)) {
         const QString word = QString::fromLatin1(MouseModelTable::byType(mouse->mouseType())->word);
-        auto loader = std::make_shared<VirtualTovikBootLoader>(word.toUpper() + QStringLiteral(" BOOTLOADER"));
-        loader->setName(word + QStringLiteral("-bootloader"));
-        VirtualTovikBootLoader::pair(loader, mouse);
-        attach(loader);
+        if (auto loader = std::dynamic_pointer_cast<VirtualTovikBootLoader>(
+                createVirtualDevice(word + QStringLiteral("-bootloader")))) {
+            VirtualTovikBootLoader::pair(loader, mouse);
+            attach(loader);
+        }
     } else if (auto loader = std::dynamic_pointer_cast<VirtualTovikBootLoader>(device)) {
         const QString word = loader->product().section(QLatin1Char(' '), 0, 0).toLower();
-        auto mouse = std::make_shared<VirtualTovikMouse>(typeOfWord(word));
-        mouse->setName(word);
-        VirtualTovikBootLoader::pair(loader, mouse);
-        attach(mouse);
+        if (auto mouse = std::dynamic_pointer_cast<VirtualTovikMouse>(createVirtualDevice(word))) {
+            VirtualTovikBootLoader::pair(loader, mouse);
+            attach(mouse);
+        }
     }
 }
 

@@ -35,6 +35,7 @@ private slots:
     void badFilesLoadWithoutChangingThem_data();
     void badFilesLoadWithoutChangingThem();
     void recorderTakesKeysWithSidesAndMeasuredPauses();
+    void recorderTakesTheKeyByItsPlace();
     void recorderSkips_data();
     void recorderSkips();
     void recorderTakesMouseButtonsOnly();
@@ -207,6 +208,29 @@ void TestKMacroEditWidget::recorderTakesKeysWithSidesAndMeasuredPauses()
     for (const QString &event : savedEvents(m_path))
         kinds << event.section('/', 0, 0);
     QCOMPARE(kinds, (QStringList{"k163d", "k163u", "k9d", "k9u"}));
+}
+
+// Shift+7 on a German keyboard, as X11 delivers it: Qt says "/", the scan code is that of the
+// 7 key. The mouse replays key positions, so the 7 key is what must be recorded.
+void TestKMacroEditWidget::recorderTakesTheKeyByItsPlace()
+{
+    load(macroFileBytes("m", {}));
+    QTest::mouseClick(button("mStartRecodeBtn"), Qt::LeftButton);
+    QTRY_VERIFY(m_editor->isAcceptingInput());
+
+    constexpr quint32 ScanRightShift = 54 + 8, ScanKey7 = 8 + 8;
+    sendKey(keyTarget(m_editor.get()), QEvent::KeyPress, Qt::Key_Shift, 0xFFE2, Qt::ShiftModifier, false,
+            ScanRightShift);
+    sendKey(keyTarget(m_editor.get()), QEvent::KeyPress, Qt::Key_Slash, 0x2F, Qt::ShiftModifier, false, ScanKey7);
+    sendKey(keyTarget(m_editor.get()), QEvent::KeyRelease, Qt::Key_Slash, 0x2F, Qt::ShiftModifier, false, ScanKey7);
+    sendKey(keyTarget(m_editor.get()), QEvent::KeyRelease, Qt::Key_Shift, 0xFFE2, Qt::NoModifier, false,
+            ScanRightShift);
+    QTest::mouseClick(button("mStartRecodeBtn"), Qt::LeftButton);
+
+    QStringList kinds;
+    for (const QString &event : savedEvents(m_path))
+        kinds << event.section('/', 0, 0);
+    QCOMPARE(kinds, (QStringList{"k161d", "k55d", "k55u", "k161u"}));
 }
 
 void TestKMacroEditWidget::recorderSkips_data()

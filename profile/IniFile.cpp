@@ -121,8 +121,11 @@ bool update(const QString &path, const QVariantMap &values, const QStringList &r
                                            }),
                             contents.kept.end());
     }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        contents.values.insert(IniFormat::normalizedKey(it.key()), it.value());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString key = IniFormat::normalizedKey(it.key());
+        if (!key.isEmpty()) // as QSettings, which refuses an empty key
+            contents.values.insert(key, it.value());
+    }
     return replaceFileAtomically(path, IniFormat::compose(contents, codec));
 }
 
@@ -144,11 +147,6 @@ QVariant value(const QString &path, const QString &key, const QVariant &fallback
     const QVariantMap all = values(path, codecName);
     const auto it = all.constFind(IniFormat::normalizedKey(key));
     return it == all.cend() ? fallback : it.value();
-}
-
-bool contains(const QString &path, const QString &key)
-{
-    return values(path).contains(IniFormat::normalizedKey(key));
 }
 
 bool setValues(const QString &path, const QVariantMap &values, const char *codecName)

@@ -31,7 +31,6 @@ namespace IniFile {
 QVariantMap values(const QString &path, const char *codecName = nullptr);
 QVariant value(const QString &path, const QString &key, const QVariant &fallback = QVariant(),
                const char *codecName = nullptr);
-bool contains(const QString &path, const QString &key);
 
 // False when nothing was written: the lock was held by a live process for too long, the file
 // could not be read (or is not ini text), or it could not be replaced.

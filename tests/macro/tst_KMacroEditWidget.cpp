@@ -44,6 +44,7 @@ private slots:
     void deleteLowersTheCountOnlyWhenATileWent_data();
     void deleteLowersTheCountOnlyWhenATileWent();
     void cancelBringsBackWhatTheFileHolds();
+    void saveOnAFullDiskKeepsTheOldFileAndSaysSo();
     void cleanSavesNoEventsAndKeepsTheLength();
     void repeatCountStopsAtItsLimits_data();
     void repeatCountStopsAtItsLimits();
@@ -349,6 +350,29 @@ void TestKMacroEditWidget::deleteLowersTheCountOnlyWhenATileWent()
     QTest::mouseClick(button("mOKBtn"), Qt::LeftButton);
     QTEST(savedEvents(m_path), "saved");
     QTEST(readMacroObject(m_path).value("MacroLength").toInt(), "length");
+}
+
+// A recording saved when the disk is nearly full: the new file does not fit (a file size
+// limit stands in for the disk), the old one is left whole and the user is told.
+void TestKMacroEditWidget::saveOnAFullDiskKeepsTheOldFileAndSaysSo()
+{
+    const QByteArray old = QJsonDocument::fromJson(macroFileBytes("m", {"k65d", "k65u"}, {{"RepeatTimes", 3}}))
+                               .toJson(QJsonDocument::Compact);
+    load(old);
+    QTest::mouseClick(button("mStartRecodeBtn"), Qt::LeftButton);
+    QTRY_VERIFY(m_editor->isAcceptingInput());
+    for (int i = 0; i < 40; ++i)
+        sendKey(keyTarget(m_editor.get()), i % 2 ? QEvent::KeyRelease : QEvent::KeyPress, Qt::Key_B, XkB);
+    TipsSpy tips;
+    {
+        // Room for the old file and a little more, not for forty events.
+        FileSizeLimit nearlyFull(rlim_t(old.size() + 200));
+        QVERIFY(nearlyFull.isValid());
+        QTest::mouseClick(button("mStartRecodeBtn"), Qt::LeftButton);
+    }
+    QVERIFY(!m_editor->isRecording());
+    QCOMPARE(readRaw(m_path), old);
+    QCOMPARE(tips.texts(), QStringList{"文件写入失败"});
 }
 
 void TestKMacroEditWidget::cancelBringsBackWhatTheFileHolds()

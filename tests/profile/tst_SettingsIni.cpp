@@ -327,8 +327,9 @@ private slots:
         if (codec)
             qt.setIniCodec(codec);
         QVariantMap expected;
+        // Keys QSettings lists but cannot give (contains("") is true, value("") refuses).
         for (const QString &key : qt.allKeys()) {
-            if (qt.contains(key))
+            if (!key.isEmpty() && qt.contains(key))
                 expected.insert(key, qt.value(key));
         }
         QCOMPARE(IniFile::values(path, codec), expected);

@@ -13,6 +13,7 @@
 #include "platform/AppDir.h"
 #include "profile/DebugLog.h"
 #include "profile/GSMDialogTipsType.h"
+#include "profile/IniFile.h"
 #include "profile/SystemIniPath.h"
 #include "profile/WarningType.h"
 #include "profile/stores/ConfigQueries.h"
@@ -23,7 +24,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QSettings>
 #include <QThread>
 
 #include <unistd.h>
@@ -220,12 +220,7 @@ void MainWindow::removeAccountFromSystemIni()
 {
     if (!QFileInfo::exists(systemIniPath()))
         return;
-    // Through QSettings: every settings object of this process on the file sees the change.
-    QSettings ini(systemIniPath(), QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    ini.remove(QStringLiteral("INFO"));
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
+    if (!IniFile::remove(systemIniPath(), QStringLiteral("INFO"), "UTF-8"))
         qWarning() << "logout: the account could not be removed from" << systemIniPath();
 }
 

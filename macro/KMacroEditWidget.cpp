@@ -12,6 +12,7 @@
 #include "macro/MyIntValidator.h"
 #include "profile/FileHelpers.h"
 #include "profile/stores/MouseConfigControl.h"
+#include "share/GSMWidgetTipsCtl.h"
 
 #include <QDebug>
 #include <QScrollBar>
@@ -146,11 +147,17 @@ void KMacroEditWidget::saveMacroFile(const QString &path)
         emit sigEditFinish(QString(), filePath);
         return;
     }
-    jsonHandle.setIgnoreDelayTime(path, ui->mIgnoreDelay->isChecked() ? IgnoreDelayOn : 0);
-    jsonHandle.setMacroType(path, checkedMacroType());
-    jsonHandle.setRepeatTimes(path, repeatCount());
-    jsonHandle.setMacroItemList(filePath, editItemsToMacroItems(itemsData()));
-    jsonHandle.setMacroLength(path, eventCount);
+    MacroCommonStruct macro;
+    macro.ignoreDelayTime = ui->mIgnoreDelay->isChecked() ? IgnoreDelayOn : 0;
+    macro.macroType = checkedMacroType();
+    macro.repeatTimes = repeatCount();
+    macro.items = editItemsToMacroItems(itemsData());
+    // One save of the whole file: a failure (a full disk) leaves the old file whole rather
+    // than new settings over old events.
+    if (!jsonHandle.setMacroFileContent(path, macro, eventCount)) {
+        qDebug() << "saveMacroFile: not written" << path;
+        GSMWidgetTipsCtl::instance().showTips(tr("文件写入失败"), GSMDialogTipsFail, 2000);
+    }
     emit sigEditFinish(QString(), filePath);
 }
 

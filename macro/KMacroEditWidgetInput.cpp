@@ -52,8 +52,8 @@ void KMacroEditWidget::keyReleaseEvent(QKeyEvent *event)
 void KMacroEditWidget::keyEvent(QKeyEvent *event, bool released)
 {
     event->accept();
-    const int code = VirtualKeys::sidedFromQtKey(event->key(), event->modifiers(),
-                                                 event->nativeVirtualKey());
+    const int code = VirtualKeys::sidedFromKey(event->key(), event->modifiers(),
+                                               event->nativeScanCode(), event->nativeVirtualKey());
     if (isSkippedKey(code) || !acceptInput || event->isAutoRepeat())
         return;
     recordResult(KMacroEditItemKey, code, released);

@@ -133,8 +133,15 @@ void KMacroTreeWidgetControl::reloadWidgetView(QString newRootPath, QString sele
                 onAddItem(QFileInfo(dir.absolutePath()));
         },
         true);
+    // Macros only: the leftover of a save that was cut off ("m.json.rMvQtC") or a file of
+    // the user's is no macro.
     foreachFile(
-        QDir(rootPath), [this](const QFileInfo &file, bool &) { onAddItem(file); }, true);
+        QDir(rootPath),
+        [this](const QFileInfo &file, bool &) {
+            if (file.fileName().endsWith(QLatin1String(".json")))
+                onAddItem(file);
+        },
+        true);
     rebuilding = false;
     tree->addTopLevelItems(pendingTopLevel);
     for (const auto &pending : qAsConst(pendingRows))

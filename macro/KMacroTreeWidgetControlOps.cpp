@@ -203,9 +203,11 @@ void KMacroTreeWidgetControl::onAddMacro(QString fullPath)
                             {QStringLiteral("IgnoreDelayTime"), 0},
                             {QStringLiteral("RepeatTimes"), 1},
                             {QStringLiteral("MacroType"), 0}};
-    if (!createFile(file)
-        || !writeFile(QFileInfo(file), QJsonDocument(macro).toJson(QJsonDocument::Indented), true)) {
+    // Written whole or not at all: an empty file would be listed as a macro that cannot be
+    // read.
+    if (!writeFile(QFileInfo(file), QJsonDocument(macro).toJson(QJsonDocument::Indented), true)) {
         qDebug() << "error 写入文件失败" << file;
+        GSMWidgetTipsCtl::instance().showTips(tr("文件写入失败"), GSMDialogTipsFail, 2000);
         return;
     }
     reloadWidgetView(rootPath, QString());

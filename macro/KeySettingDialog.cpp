@@ -160,7 +160,8 @@ void KeySettingDialog::on_BasicFunctionButton_clicked()
 void KeySettingDialog::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    const int code = VirtualKeys::fromQtKey(event->key(), event->modifiers(), event->nativeVirtualKey());
+    const int code = VirtualKeys::fromKey(event->key(), event->modifiers(), event->nativeScanCode(),
+                                          event->nativeVirtualKey());
     qDebug().noquote() << QString::asprintf("keyPressEvent 0x%x", unsigned(code));
     if (ui->stackedWidget->currentIndex() != 0)
         return;

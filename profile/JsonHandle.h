@@ -86,6 +86,9 @@ public:
     static bool setRepeatTimes(const QString &path, int value);
     static bool setMacroLength(const QString &path, int value);
     static bool setMacroItemList(const QString &path, const QList<MacroItem> &items);
+    // The editor's save in one rewrite of the file: the delay, type and repeat settings and
+    // the events of `macro`, and `length` as "MacroLength". The name stays as it is.
+    static bool setMacroFileContent(const QString &path, const MacroCommonStruct &macro, int length);
 
     // ---- macros of a configuration ("MacroData", one member per button text) ------------
     static QJsonObject getMacroCommonStructJsonObject(int button, int type, int id);

@@ -188,6 +188,18 @@ bool JsonHandle::setMacroItemList(const QString &path, const QList<MacroItem> &i
     return writeJsonObject(path, file);
 }
 
+bool JsonHandle::setMacroFileContent(const QString &path, const MacroCommonStruct &macro, int length)
+{
+    QMutexLocker locker(&fileMutex());
+    QJsonObject file = readJsonObject(path);
+    file.insert(KeyIgnoreDelayTime, macro.ignoreDelayTime);
+    file.insert(KeyMacroType, macro.macroType);
+    file.insert(KeyRepeatTimes, macro.repeatTimes);
+    file.insert(KeyMacro, macroItemsToJsonArray(macro.items));
+    file.insert(KeyMacroLength, length);
+    return writeJsonObject(path, file);
+}
+
 // ---- macros of a configuration -------------------------------------------------------------
 
 QJsonObject JsonHandle::getMacroCommonStructJsonObject(int button, int type, int id)

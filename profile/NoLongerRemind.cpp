@@ -4,7 +4,6 @@
 #include "profile/PathHelpers.h"
 
 #include <QDebug>
-#include <QSettings>
 
 namespace {
 const QString kNotRemindKey = QStringLiteral("NotRemind");
@@ -17,9 +16,8 @@ QString noLongerRemindFilePath()
 
 bool isNoLongerRemind()
 {
-    const QSettings ini(noLongerRemindFilePath(), QSettings::IniFormat);
     bool ok = false;
-    const int value = ini.value(kNotRemindKey).toInt(&ok);
+    const int value = IniFile::value(noLongerRemindFilePath(), kNotRemindKey).toInt(&ok);
     return ok && value == 1;
 }
 

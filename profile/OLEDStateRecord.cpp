@@ -4,7 +4,6 @@
 #include "profile/PathHelpers.h"
 
 #include <QDebug>
-#include <QSettings>
 
 namespace {
 const QString kOLEDStateKey = QStringLiteral("OLEDState");
@@ -17,8 +16,7 @@ QString oledStateFilePath()
 
 int readOLEDState()
 {
-    const QSettings ini(oledStateFilePath(), QSettings::IniFormat);
-    const int state = ini.value(kOLEDStateKey).toInt();
+    const int state = IniFile::value(oledStateFilePath(), kOLEDStateKey).toInt();
     return state == 2 || state == 3 ? state : 1;
 }
 

@@ -3,15 +3,12 @@
 #include <QObject>
 #include <QString>
 
-class QSettings;
-
-// Thin wrapper around one ini-format settings object.
+// One ini file opened by path; every read and write goes to the file on disk (IniFile).
 class OperateIni : public QObject
 {
     Q_OBJECT
 public:
     explicit OperateIni(QObject *parent = nullptr);
-    ~OperateIni() override;
 
     void Open(const QString &path);
     // "key error or unInit obj" before Open, "NULL" for an absent key, else the stored text.
@@ -23,7 +20,5 @@ public:
     static QString absentText();
 
 private:
-    void release();
-
-    QSettings *m_settings = nullptr;
+    QString m_path;
 };

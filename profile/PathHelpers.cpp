@@ -7,8 +7,13 @@
 #include "profile/MouseType.h"
 #include "profile/SystemIniPath.h"
 
+#include <QDirIterator>
 #include <QMutexLocker>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace {
 
@@ -129,14 +134,35 @@ void foreachConfigFolderByType(int type, const FileVisitor &callback, const QStr
     if (!isDirExists(folder))
         return;
     // Only configurations: anything else beside them (the leftover of an interrupted save,
-    // a file of the user's) would be listed as one more configuration.
-    foreachFile(
-        QDir(folder),
-        [&callback](const QFileInfo &file, bool &goOn) {
-            if (file.fileName().endsWith(QLatin1String(".json")))
-                callback(file, goOn);
-        },
-        false);
+    // a file of the user's) would be listed as one more configuration. In the order of their
+    // numbers, "Config2" before "Config10", as the list shows them whatever order the folder
+    // gives: a rename or a switch rewrites a file and must not move it in the list.
+    static const QRegularExpression numbered(QStringLiteral("^Config([0-9]{1,9})\\.json$"));
+    struct Entry
+    {
+        qint64 number; // files without a number go after the numbered ones
+        QFileInfo file;
+    };
+    std::vector<Entry> entries;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QFileInfo &file : files) {
+        const QString name = file.fileName();
+        if (!name.endsWith(QLatin1String(".json")))
+            continue;
+        const QRegularExpressionMatch match = numbered.match(name);
+        entries.push_back({match.hasMatch() ? match.captured(1).toLongLong() : LLONG_MAX, file});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.number != b.number)
+            return a.number < b.number;
+        return a.file.fileName() < b.file.fileName();
+    });
+    for (const Entry &entry : entries) {
+        bool goOn = true;
+        callback(entry.file, goOn);
+        if (!goOn)
+            return;
+    }
 }
 
 bool ensureConfigName(const QFileInfo &file)
@@ -193,6 +219,16 @@ bool removeStaleSavesAtStartup()
             clean(picture.absoluteFilePath(), QRegularExpression::escape(PictureName));
     }
     clean(QFileInfo(systemIniPath()).absolutePath(), QStringLiteral("system\\.ini"));
+    // Every folder of the macro library: a macro file is saved where it lies.
+    const QString library = getMacroFilesPath();
+    if (isDirExists(library)) {
+        const QString macroName = QStringLiteral(".+\\.json");
+        clean(library, macroName);
+        QDirIterator folders(library, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                             QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            clean(folders.next(), macroName);
+    }
     return allRemoved;
 }
 

@@ -28,8 +28,8 @@ QString getMacroFilesPath(const QString &folder = QString());
 QString getLanguageQmFilePath(const QString &language);
 QString getDeviceName(int type);
 
-// The "*.json" files directly in one model sub-folder, oldest first; a missing folder yields
-// no call.
+// The "*.json" files directly in one model sub-folder, "Config<N>.json" by N, then any others
+// by name; a missing folder yields no call.
 void foreachConfigFolderByType(int type, const FileVisitor &callback, const QString &sub);
 
 // Gives a configuration file without "configName" its base name as name. Anything that is
@@ -38,7 +38,8 @@ bool ensureConfigName(const QFileInfo &file);
 // Repairs every file of the type's AFile/ConfigJsonFile folder; false when a write failed.
 bool checkConfigNamesOfMouseType(int type);
 // Removes what saves killed half-way left beside configurations, pictures and settings
-// files (see removeStaleSaveTemporaries). Start-up only, before any save of the run.
+// files and macros (see removeStaleSaveTemporaries). Start-up only, before any save of the
+// run.
 bool removeStaleSavesAtStartup();
 // Start-up: leftovers of interrupted saves are removed, the default macro folder exists and
 // configuration names of types 0 to 12 are repaired. False when the folder could not be

@@ -6,8 +6,23 @@
 
 namespace {
 
+// The formats pictures come in: the OLED editor's "drawImage.BMP" and the pictures of the
+// sharing center and the cloud. Each states in its header the size it decodes to. Others
+// may not: an icon's directory can say 16 x 16 and hold a PNG of 20000 x 20000.
+bool isAcceptedFormat(const QByteArray &format)
+{
+    return format == "png" || format == "jpeg" || format == "jpg" || format == "bmp";
+}
+
 QImage readBounded(QImageReader &reader)
 {
+    // Told by the bytes, not by the name: a ".BMP" file may hold anything.
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (!isAcceptedFormat(format)) {
+        qWarning() << "readBoundedImage: picture refused, format" << format;
+        return QImage();
+    }
     // Read from the header alone; nothing is decoded yet.
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide

@@ -15,7 +15,8 @@ constexpr qint64 MaxPicturePixels = qint64(4096) * 4096;
 // The largest picture file taken from outside; such a picture compresses far below this.
 constexpr qint64 MaxPictureBytes = 8 * 1024 * 1024;
 
-// The decoded picture; null when the bytes or the file hold no picture, or one whose size is
-// beyond the bounds or cannot be told before decoding.
+// The decoded picture; null when the bytes or the file hold no picture, one in a format other
+// than PNG, JPEG or BMP, or one whose size is beyond the bounds or cannot be told before
+// decoding.
 QImage readBoundedImage(const QByteArray &data);
 QImage readBoundedImage(const QString &path);

@@ -337,8 +337,10 @@ bool TranslateStructTovik::macroToDeviceBlock(TovikMacroBlock &block, const Macr
                 continue;
             if (!fits(2))
                 return false;
-            const int x = event.coordinateX;
-            const int negY = -event.coordinateY;
+            // Only the low 12 bits travel; in unsigned arithmetic any value from a file
+            // negates without overflow (-2147483648 included).
+            const unsigned x = unsigned(event.coordinateX);
+            const unsigned negY = 0u - unsigned(event.coordinateY);
             debugLog(QStringLiteral("SpecialCoordinate"));
             nextItem(delay * 2, TovikMacro::CursorMarker);
             debugLog(QStringLiteral("SpecialCoordinate"));

@@ -384,7 +384,9 @@ bool TranslateStruct::macroStructToMacroBlock(MacroBlock &out, const MacroCommon
             }
         } else if (event.valueType == 6 && (event.coordinateX != 0 || event.coordinateY != 0)) {
             block.items.append(item(VarenMacroItem::Marker, VarenMacroItem::CursorMove));
-            block.items.append(item(event.coordinateX, -event.coordinateY));
+            // Only the low byte travels; in unsigned arithmetic any value from a file negates
+            // without overflow (-2147483648 included).
+            block.items.append(item(event.coordinateX, int((0u - unsigned(event.coordinateY)) & 0xFFu)));
             if (!ignoreDelays && event.timeLapse > 0) {
                 block.items.append(item(VarenMacroItem::Marker, VarenMacroItem::MoveDelay));
                 block.items.append(item(event.timeLapse >> 8, event.timeLapse));

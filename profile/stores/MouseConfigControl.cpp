@@ -123,29 +123,25 @@ void MouseConfigControl::setSelectConfigId(int id)
 {
     QMutexLocker locker(&storeMutex());
     m_selectConfigId = id;
-    if (!IniFile::setValue(m_settings->fileName(), QStringLiteral("selectConfigId"), id))
-        debugLog(QStringLiteral("error : selectConfigId 写入失败 ") + m_settings->fileName());
-    m_settings->sync();
+    if (!IniFile::setValue(m_settingsPath, QStringLiteral("selectConfigId"), id))
+        debugLog(QStringLiteral("error : selectConfigId 写入失败 ") + m_settingsPath);
 }
 
 int MouseConfigControl::getSelectConfigIdFromIni() const
 {
     QMutexLocker locker(&storeMutex());
-    return m_settings->value(QStringLiteral("selectConfigId"), -1).toInt();
+    return IniFile::value(m_settingsPath, QStringLiteral("selectConfigId"), -1).toInt();
 }
 
 void MouseConfigControl::updateSettingPath()
 {
     QMutexLocker locker(&storeMutex());
-    // Released at once rather than later: nothing else holds it, and under the lock no other
-    // thread can be using it.
-    m_settings.reset();
     const QString path = getMouseFolderPath(m_mouseType) + QStringLiteral("/MouseSetting.ini");
     debugLog(QStringLiteral("settingUpdataPath:") + path);
     makeDirPath(getMouseFolderPath(m_mouseType));
     if (!IniFile::setValue(path, QStringLiteral("init"), true))
         debugLog(QStringLiteral("error : init 写入失败 ") + path);
-    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    m_settingsPath = path;
 }
 
 // ---- configurations ------------------------------------------------------------------------
@@ -267,7 +263,7 @@ void MouseConfigControl::selectConfigFromIni(bool fallbackToDefault, bool writeT
 {
     debugLogFunctionState(QStringLiteral("selectConfigFromIni"), 0);
     QMutexLocker locker(&storeMutex());
-    const int id = m_settings->value(QStringLiteral("selectConfigId"), 0).toInt();
+    const int id = IniFile::value(m_settingsPath, QStringLiteral("selectConfigId"), 0).toInt();
     if (id > 0) {
         const QString name = getConfigNameById(id, m_mouseType, ConfigSub);
         if (!name.isEmpty() && isConfigNameExists(name, m_mouseType, ConfigSub)) {

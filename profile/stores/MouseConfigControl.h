@@ -6,7 +6,6 @@
 #include "profile/stores/SharingSeam.h"
 
 #include <QObject>
-#include <QSettings>
 #include <QString>
 
 #include <memory>
@@ -17,8 +16,7 @@ class SharedItemPublisher;
 // default configuration, the selection kept in the model's "MouseSetting.ini", and sharing
 // configurations through the cloud service.
 //
-// Threads: the GUI thread and the device thread both call the store. Its state, its settings
-// object and every configuration file it reads or writes are guarded by one recursive lock,
+// Threads: the GUI thread and the device thread both call the store. Its state and every configuration file it reads or writes are guarded by one recursive lock,
 // JsonHandle::fileMutex(), the lock every configuration file operation already takes; with a
 // single lock no lock order can be inverted. Signals are emitted after the lock is released.
 // Request callbacks arrive on the GUI thread, where the store was created.
@@ -81,6 +79,6 @@ private:
     USHORT m_pid = 0;
     std::unique_ptr<SharedItemPublisher> m_publisher;
     SeamRequest<SharedFileDownload> m_downloadFile{&SharingSeam::createDownload, "configuration download"};
-    std::unique_ptr<QSettings> m_settings;
+    QString m_settingsPath; // the model's "MouseSetting.ini"
     bool m_loggedIn = false;
 };

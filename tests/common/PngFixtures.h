@@ -51,3 +51,24 @@ inline QByteArray monoPng(quint32 width, quint32 height, int padding = 0)
     file += chunk("IEND", QByteArray());
     return file;
 }
+
+// An icon file whose directory declares one picture of `declaredSide` x `declaredSide` pixels
+// (1 to 255) and whose entry is the PNG `png`, whatever size that PNG really has.
+inline QByteArray icoHolding(const QByteArray &png, quint8 declaredSide)
+{
+    QByteArray file;
+    const auto le16 = [&file](quint16 v) { file += char(v & 0xFF); file += char(v >> 8); };
+    const auto le32 = [&](quint32 v) { le16(quint16(v & 0xFFFF)); le16(quint16(v >> 16)); };
+    le16(0); // reserved
+    le16(1); // icon
+    le16(1); // one entry
+    file += char(declaredSide);
+    file += char(declaredSide);
+    file += char(0); // colours
+    file += char(0); // reserved
+    le16(1);         // planes
+    le16(32);        // bits a pixel
+    le32(quint32(png.size()));
+    le32(6 + 16);    // the entry's picture follows the directory
+    return file + png;
+}

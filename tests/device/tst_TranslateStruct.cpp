@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <climits>
 #include <cstring>
 
 Q_DECLARE_METATYPE(MouseButtonParameter)
@@ -393,6 +394,11 @@ void TestTranslateStruct::macroItems_data()
                                        << QStringList{"00 02", "03 04", "00 03", "01 2c"};
     QTest::newRow("cursor, delays ignored") << QList<MacroItem>{cursorEvent(-2, 5, 300)} << 2
                                             << QStringList{"00 02", "fe fb"};
+    // Any number a file holds: only the low byte goes out.
+    QTest::newRow("cursor at the ends of int") << QList<MacroItem>{cursorEvent(INT_MAX, INT_MIN, 0)} << 0
+                                              << QStringList{"00 02", "ff 00"};
+    QTest::newRow("cursor y one above int's end") << QList<MacroItem>{cursorEvent(1, INT_MIN + 1, 0)} << 0
+                                                  << QStringList{"00 02", "01 ff"};
     QTest::newRow("cursor at rest writes nothing") << QList<MacroItem>{cursorEvent(0, 0, 10)} << 0 << QStringList{};
     MacroItem other;
     other.valueType = 9;

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -539,6 +540,11 @@ void TestTranslateStructTovik::macroBlockItems_data()
     QTest::newRow("cursor 300 -2") << QList<MacroItem>{cursorEvent(300, -2, 0)} << 0
                                    << QStringList{"00 00 f7", "10 2c 02"};
     QTest::newRow("cursor at rest") << QList<MacroItem>{cursorEvent(0, 0, 10)} << 0 << QStringList{};
+    // Any number a file holds: only the low 12 bits go out.
+    QTest::newRow("cursor at the ends of int") << QList<MacroItem>{cursorEvent(INT_MAX, INT_MIN, 0)} << 0
+                                              << QStringList{"00 00 f7", "f0 ff 00"};
+    QTest::newRow("cursor y one above int's end") << QList<MacroItem>{cursorEvent(1, INT_MIN + 1, 0)} << 0
+                                                  << QStringList{"00 00 f7", "0f 01 ff"};
     QTest::newRow("other event") << QList<MacroItem>{other} << 0 << QStringList{"00 00 00"};
 }
 

@@ -128,10 +128,13 @@ inline KMacroEditItemData tileFromText(const QString &text)
 }
 
 // A key event as X11 delivers it: the Qt key and the keysym, no usable scan code.
+// `scanCode`: as X11 and Wayland give it (the Linux key code + 8); 0 as the offscreen platform
+// and synthetic events give it.
 inline void sendKey(QWidget *target, QEvent::Type type, int key, quint32 keysym,
-                    Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false,
+                    quint32 scanCode = 0)
 {
-    QKeyEvent event(type, key, modifiers, 0, keysym, 0, QString(), autoRepeat);
+    QKeyEvent event(type, key, modifiers, scanCode, keysym, 0, QString(), autoRepeat);
     QApplication::sendEvent(target, &event);
 }
 

@@ -35,6 +35,7 @@ private slots:
     void badFilesLoadWithoutChangingThem_data();
     void badFilesLoadWithoutChangingThem();
     void recorderTakesKeysWithSidesAndMeasuredPauses();
+    void recorderTakesTheKeyByItsPlace();
     void recorderSkips_data();
     void recorderSkips();
     void recorderTakesMouseButtonsOnly();
@@ -43,6 +44,7 @@ private slots:
     void deleteLowersTheCountOnlyWhenATileWent_data();
     void deleteLowersTheCountOnlyWhenATileWent();
     void cancelBringsBackWhatTheFileHolds();
+    void saveOnAFullDiskKeepsTheOldFileAndSaysSo();
     void cleanSavesNoEventsAndKeepsTheLength();
     void repeatCountStopsAtItsLimits_data();
     void repeatCountStopsAtItsLimits();
@@ -209,6 +211,29 @@ void TestKMacroEditWidget::recorderTakesKeysWithSidesAndMeasuredPauses()
     QCOMPARE(kinds, (QStringList{"k163d", "k163u", "k9d", "k9u"}));
 }
 
+// Shift+7 on a German keyboard, as X11 delivers it: Qt says "/", the scan code is that of the
+// 7 key. The mouse replays key positions, so the 7 key is what must be recorded.
+void TestKMacroEditWidget::recorderTakesTheKeyByItsPlace()
+{
+    load(macroFileBytes("m", {}));
+    QTest::mouseClick(button("mStartRecodeBtn"), Qt::LeftButton);
+    QTRY_VERIFY(m_editor->isAcceptingInput());
+
+    constexpr quint32 ScanRightShift = 54 + 8, ScanKey7 = 8 + 8;
+    sendKey(keyTarget(m_editor.get()), QEvent::KeyPress, Qt::Key_Shift, 0xFFE2, Qt::ShiftModifier, false,
+            ScanRightShift);
+    sendKey(keyTarget(m_editor.get()), QEvent::KeyPress, Qt::Key_Slash, 0x2F, Qt::ShiftModifier, false, ScanKey7);
+    sendKey(keyTarget(m_editor.get()), QEvent::KeyRelease, Qt::Key_Slash, 0x2F, Qt::ShiftModifier, false, ScanKey7);
+    sendKey(keyTarget(m_editor.get()), QEvent::KeyRelease, Qt::Key_Shift, 0xFFE2, Qt::NoModifier, false,
+            ScanRightShift);
+    QTest::mouseClick(button("mStartRecodeBtn"), Qt::LeftButton);
+
+    QStringList kinds;
+    for (const QString &event : savedEvents(m_path))
+        kinds << event.section('/', 0, 0);
+    QCOMPARE(kinds, (QStringList{"k161d", "k55d", "k55u", "k161u"}));
+}
+
 void TestKMacroEditWidget::recorderSkips_data()
 {
     QTest::addColumn<int>("key");
@@ -325,6 +350,29 @@ void TestKMacroEditWidget::deleteLowersTheCountOnlyWhenATileWent()
     QTest::mouseClick(button("mOKBtn"), Qt::LeftButton);
     QTEST(savedEvents(m_path), "saved");
     QTEST(readMacroObject(m_path).value("MacroLength").toInt(), "length");
+}
+
+// A recording saved when the disk is nearly full: the new file does not fit (a file size
+// limit stands in for the disk), the old one is left whole and the user is told.
+void TestKMacroEditWidget::saveOnAFullDiskKeepsTheOldFileAndSaysSo()
+{
+    const QByteArray old = QJsonDocument::fromJson(macroFileBytes("m", {"k65d", "k65u"}, {{"RepeatTimes", 3}}))
+                               .toJson(QJsonDocument::Compact);
+    load(old);
+    QTest::mouseClick(button("mStartRecodeBtn"), Qt::LeftButton);
+    QTRY_VERIFY(m_editor->isAcceptingInput());
+    for (int i = 0; i < 40; ++i)
+        sendKey(keyTarget(m_editor.get()), i % 2 ? QEvent::KeyRelease : QEvent::KeyPress, Qt::Key_B, XkB);
+    TipsSpy tips;
+    {
+        // Room for the old file and a little more, not for forty events.
+        FileSizeLimit nearlyFull(rlim_t(old.size() + 200));
+        QVERIFY(nearlyFull.isValid());
+        QTest::mouseClick(button("mStartRecodeBtn"), Qt::LeftButton);
+    }
+    QVERIFY(!m_editor->isRecording());
+    QCOMPARE(readRaw(m_path), old);
+    QCOMPARE(tips.texts(), QStringList{"文件写入失败"});
 }
 
 void TestKMacroEditWidget::cancelBringsBackWhatTheFileHolds()

@@ -18,6 +18,31 @@
 
 #include <memory>
 
+namespace {
+
+QStringList libraryFiles()
+{
+    QStringList files;
+    const QString root = libraryRoot();
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (relative == "默认文件夹")
+            continue;
+        if (QFileInfo(path).isDir()) {
+            if (QDir(path).isEmpty())
+                files << relative + '/';
+            continue;
+        }
+        files << relative + '=' + readMacroObject(path).value("Name").toString();
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace
+
 class TestKMacroTreeWidgetControl : public QObject
 {
     Q_OBJECT
@@ -28,7 +53,9 @@ private slots:
 
     void emptyLibraryShowsTheDefaultFolder();
     void rowsFollowFoldersThenFilesOldestFirst();
+    void onlyMacroFilesAreListed();
     void newMacroTakesTheFirstFreeNumberAndStartsRenaming();
+    void newMacroOnAFullDiskLeavesNoFileAndSaysSo();
     void newFolderTakesTheFirstFreeNumber();
     void contextMenuOffersWhatTheRowAllows_data();
     void contextMenuOffersWhatTheRowAllows();
@@ -174,6 +201,16 @@ void TestKMacroTreeWidgetControl::rowsFollowFoldersThenFilesOldestFirst()
                                        "    丙", "  甲", "v1", "根"}));
 }
 
+// The leftover of a save killed before its rename, and a file of the user's, are no macros.
+void TestKMacroTreeWidgetControl::onlyMacroFilesAreListed()
+{
+    QVERIFY(buildLibrary({"A/", "A/m.json=甲"}));
+    QVERIFY(writeRaw(abs("A/新建宏8.json.rMvQtC"), macroFileBytes("新建宏8", {"k65d"})));
+    QVERIFY(writeRaw(abs("notes.txt"), "mine"));
+    m_control->setTreeWidget(m_tree.get(), true);
+    QCOMPARE(treeLines(), (QStringList{"默认文件夹", "A", "  甲"}));
+}
+
 void TestKMacroTreeWidgetControl::newMacroTakesTheFirstFreeNumberAndStartsRenaming()
 {
     QVERIFY(buildLibrary({"A/", "A/新建宏1.json", "A/新建宏3.json"}));
@@ -193,6 +230,31 @@ void TestKMacroTreeWidgetControl::newMacroTakesTheFirstFreeNumberAndStartsRenami
     // "新建宏" of the page goes to the library root, not the default folder.
     m_control->slotAddMacro(QString());
     QVERIFY(QFileInfo::exists(abs("新建宏1.json")));
+}
+
+// "新建宏" when the disk is full: the write fails half-way (a file size limit stands in for
+// the full disk). No file that cannot be read is left in the library, and the user is told.
+void TestKMacroTreeWidgetControl::newMacroOnAFullDiskLeavesNoFileAndSaysSo()
+{
+    QVERIFY(buildLibrary({"A/", "A/m.json=甲"}));
+    m_control->setTreeWidget(m_tree.get(), true);
+    TipsSpy tips;
+    {
+        FileSizeLimit full(16);
+        QVERIFY(full.isValid());
+        rightClick("A");
+        QAction *add = nullptr;
+        for (QAction *action : m_control->rightButtonMenu()->actions()) {
+            if (action->text() == "新建宏")
+                add = action;
+        }
+        QVERIFY(add);
+        add->trigger();
+    }
+    QCOMPARE(libraryFiles(), QStringList{"A/m.json=甲"});
+    QCOMPARE(QDir(abs("A")).entryList(QDir::Files | QDir::Hidden), QStringList{"m.json"});
+    QCOMPARE(tips.texts(), QStringList{"文件写入失败"});
+    QCOMPARE(treeLines(), (QStringList{"默认文件夹", "A", "  甲"}));
 }
 
 void TestKMacroTreeWidgetControl::newFolderTakesTheFirstFreeNumber()
@@ -258,31 +320,6 @@ void TestKMacroTreeWidgetControl::moves_data()
         << QStringList{"A/", "B/", "B/A/", "A/m.json=甲", "A/n.json=丁", "B/A/m.json=乙"} << "A" << "B"
         << QStringList{"B/A/m.json=乙", "B/A/m0.json=甲", "B/A/n.json=丁"};
 }
-
-namespace {
-
-QStringList libraryFiles()
-{
-    QStringList files;
-    const QString root = libraryRoot();
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(root.size() + 1);
-        if (relative == "默认文件夹")
-            continue;
-        if (QFileInfo(path).isDir()) {
-            if (QDir(path).isEmpty())
-                files << relative + '/';
-            continue;
-        }
-        files << relative + '=' + readMacroObject(path).value("Name").toString();
-    }
-    files.sort();
-    return files;
-}
-
-} // namespace
 
 void TestKMacroTreeWidgetControl::moves()
 {

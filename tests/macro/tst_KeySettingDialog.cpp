@@ -28,9 +28,11 @@ struct KeyStroke
     int qtKey;
     quint32 keysym;
     Qt::KeyboardModifiers modifiers;
+    quint32 scanCode; // 0 where the platform gives none
 };
 
-// Keys as X11 delivers them: Qt key, keysym, and the keypad flag where it applies.
+// Keys as X11 delivers them: Qt key, keysym, the keypad flag where it applies, and the scan
+// code where the test needs it.
 const QMap<QString, KeyStroke> &keyStrokes()
 {
     static const QMap<QString, KeyStroke> strokes{
@@ -46,6 +48,8 @@ const QMap<QString, KeyStroke> &keyStrokes()
         {"Space", {Qt::Key_Space, 0x20, Qt::NoModifier}},
         {"KP1", {Qt::Key_1, 0xFFB1, Qt::KeypadModifier}},
         {"Eject", {Qt::Key_Eject, 0x1008FF2C, Qt::NoModifier}}, // no Windows code
+        // Shift+7 on a German keyboard: Qt says "/", the key is the one of the 7.
+        {"German Shift+7", {Qt::Key_Slash, 0x2F, Qt::ShiftModifier, 8 + 8}},
     };
     return strokes;
 }
@@ -145,8 +149,10 @@ private:
             // Where a real key press goes: the focus widget, or the window when none has it.
             const KeyStroke stroke = keyStrokes().value(argument);
             QWidget *target = keyTarget(dialog.get());
-            sendKey(target, QEvent::KeyPress, stroke.qtKey, stroke.keysym, stroke.modifiers);
-            sendKey(target, QEvent::KeyRelease, stroke.qtKey, stroke.keysym, stroke.modifiers);
+            sendKey(target, QEvent::KeyPress, stroke.qtKey, stroke.keysym, stroke.modifiers, false,
+                    stroke.scanCode);
+            sendKey(target, QEvent::KeyRelease, stroke.qtKey, stroke.keysym, stroke.modifiers, false,
+                    stroke.scanCode);
             return true;
         }
         if (what == "hold" && keyStrokes().contains(argument)) {
@@ -287,6 +293,9 @@ void TestKeySettingDialog::okPaths_data()
     QTest::newRow("key typed with Ctrl and Alt")
         << corvo << 4 << 0 << L{"key A", "tick Ctrl", "tick Alt", "ok"} << L{"key 4 65 5 21"}
         << L{"ui 改键_普通按键按钮", "op 改键_普通按键 / CTRL + ALT+A"};
+    QTest::newRow("key of a German keyboard by its place")
+        << corvo << 4 << 0 << L{"key German Shift+7", "ok"} << L{"key 4 55 0 21"}
+        << L{"ui 改键_普通按键按钮", "op 改键_普通按键 / 7"};
     QTest::newRow("typed key kept across pages") << corvo << 4 << 0 << L{"key A", "page 2", "page 1", "page 0", "ok"}
                                                  << L{"key 4 65 0 21"}
                                                  << L{"ui 改键_普通按键按钮", "op 改键_普通按键 / A"};

@@ -329,12 +329,18 @@ private slots:
         const int strokes = litCount(canvas(editor.dialog)->renderDeviceImage());
         QVERIFY(strokes > 1);
 
-        // A picture that cannot be decoded leaves the drawing as it is.
+        // A picture that cannot be decoded leaves the drawing as it is: one that declares
+        // 20000 x 20000 pixels, and an icon that declares 16 x 16 but holds such a picture.
         editor.chooser.answer = app.filePath("bomb.bmp");
         QVERIFY(writeRaw(editor.chooser.answer, monoPng(20000, 20000)));
         QTest::mouseClick(button(editor.dialog, "AddPictureButton"), Qt::LeftButton);
         QCOMPARE(litCount(canvas(editor.dialog)->renderDeviceImage()), strokes);
         QCOMPARE(tips.texts(), QStringList{"图片无法读取"});
+        editor.chooser.answer = app.filePath("icon.bmp");
+        QVERIFY(writeRaw(editor.chooser.answer, icoHolding(monoPng(20000, 20000), 16)));
+        QTest::mouseClick(button(editor.dialog, "AddPictureButton"), Qt::LeftButton);
+        QCOMPARE(litCount(canvas(editor.dialog)->renderDeviceImage()), strokes);
+        QCOMPARE(tips.texts(), (QStringList{"图片无法读取", "图片无法读取"}));
 
         editor.chooser.answer = savedBmp(64, 48, qRgb(255, 255, 255), pictures + "/logo.BMP");
         QTest::mouseClick(button(editor.dialog, "AddPictureButton"), Qt::LeftButton);

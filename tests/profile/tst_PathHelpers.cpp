@@ -43,6 +43,7 @@ private slots:
 
     void startupCreatesMacroFolderAndRepairsTypesUpToTwelve();
     void startupEndsWhenTreeCannotBeMade();
+    void startupRemovesLeftoversOfMacroSavesOnly();
     void startupMakesMissingFactoryConfigsOnly();
 };
 
@@ -225,6 +226,23 @@ void TestPathHelpers::startupEndsWhenTreeCannotBeMade()
     QVERIFY(writeRaw(app.filePath("ConfigFiles"), "not a folder"));
     QVERIFY(!checkLocalFilesAtStartup());
     QCOMPARE(readRaw(app.filePath("ConfigFiles")), QByteArray("not a folder"));
+}
+
+// A macro save killed before its rename leaves "<macro>.json.XXXXXX" in its folder.
+void TestPathHelpers::startupRemovesLeftoversOfMacroSavesOnly()
+{
+    AppDirFixture app;
+    const QString library = getMacroFilesPath();
+    const QStringList leftovers{"新建宏8.json.rMvQtC", "默认文件夹/m.json.AbC123", "A/sub/宏.json.x9Y8z7"};
+    const QStringList users{"A/m.json", "A/notes.txt", "A/m.json.bak", "A/picture.png.AbCdEf", "A/sub/x.json"};
+    for (const QString &name : leftovers + users)
+        QVERIFY(writeRaw(library + '/' + name, "{\"Name\":"));
+
+    QVERIFY(checkLocalFilesAtStartup());
+    for (const QString &name : leftovers)
+        QVERIFY2(!QFileInfo::exists(library + '/' + name), qPrintable(name));
+    for (const QString &name : users)
+        QVERIFY2(QFileInfo::exists(library + '/' + name), qPrintable(name));
 }
 
 void TestPathHelpers::startupMakesMissingFactoryConfigsOnly()

@@ -1,7 +1,10 @@
 #include "common/AppDirFixture.h"
 #include "common/ChildProcess.h"
+#include "common/FileTestSupport.h"
+#include "platform/AppDir.h"
 #include "platform/TokenProtection.h"
 #include "profile/IniFile.h"
+#include "profile/OLEDStateRecord.h"
 #include "profile/OpConfPath.h"
 #include "profile/OpFunConfFile.h"
 #include "profile/OperateIni.h"
@@ -211,6 +214,125 @@ private slots:
         QCOMPARE(readOurs.allKeys(), readTheirs.allKeys());
         for (const QString &k : readTheirs.allKeys())
             QCOMPARE(readOurs.value(k), readTheirs.value(k));
+    }
+
+    // Logins of one user after another as the account dialog stores them (token, e-mail and
+    // nickname through one OperateToken), on tmpfs, where two writes that leave files of the
+    // same size can share one time stamp.
+    void quickWritesOnTmpfsKeepEveryValue()
+    {
+        QTemporaryDir fast(QStringLiteral("/dev/shm/corvo-ini-XXXXXX"));
+        QVERIFY(fast.isValid());
+        AppDir::setPathForTesting(fast.path());
+        OpConfPath paths;
+        paths.SetMidAppPath(QStringLiteral("/opt/app"));
+        for (int round = 0; round < 300; ++round) {
+            const QString n = QString::asprintf("%03d", round);
+            const QString email = QStringLiteral("user%1@example.org").arg(n);
+            const QString nick = QStringLiteral("nick%1").arg(n);
+            const QString token = QStringLiteral("token-%1-abcdefghijklmnop").arg(n);
+            {
+                OperateToken login;
+                login.SetToken(token);
+                login.SetEmail(email);
+                login.SetNickName(nick);
+            }
+            const int oledState = 2 + round % 2;
+            writeOLEDState(oledState);
+
+            const QByteArray disk = readFile(systemIniPath());
+            const QByteArray where = "round " + n.toLatin1() + ":\n" + disk;
+            QVERIFY2(disk.contains("\nemail=" + email.toUtf8() + '\n'), where.constData());
+            QVERIFY2(disk.contains("\nnickName=" + nick.toUtf8() + '\n'), where.constData());
+            QVERIFY2(disk.contains("\nmid_app_path=/opt/app\n"), where.constData());
+            QVERIFY(readFile(fast.filePath("OLEDStateRecord.ini")).contains("OLEDState=" + QByteArray::number(oledState)));
+            OperateToken reader;
+            QCOMPARE(reader.GetEmail(), email);
+            QCOMPARE(reader.GetNickName(), nick);
+            QCOMPARE(reader.GetToken(), token);
+            QCOMPARE(paths.GetMidAppPath(), QStringLiteral("/opt/app"));
+            QCOMPARE(readOLEDState(), oledState);
+        }
+        AppDir::setPathForTesting(m_fixture->path());
+    }
+
+    // Lines QSettings reads but never writes itself: a later write keeps them as they were.
+    void keysQSettingsNeverWritesAreCopiedThrough_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("section");
+        QTest::newRow("leading backslash") << QByteArray("\\size=1") << QByteArray("[General]");
+        QTest::newRow("empty key") << QByteArray("=5") << QByteArray("[General]");
+        QTest::newRow("empty key in a group") << QByteArray("=4") << QByteArray("[INFO]");
+        QTest::newRow("leading backslash in a group") << QByteArray("\\x=a, b") << QByteArray("[INFO]");
+        QTest::newRow("doubled backslash") << QByteArray("c\\\\d=\"q\"") << QByteArray("[g]");
+    }
+
+    void keysQSettingsNeverWritesAreCopiedThrough()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, section);
+        const QString path = m_fixture->filePath("odd.ini");
+        QVERIFY(writeRaw(path, section + '\n' + line + "\nkept=1\n"));
+        QVERIFY(IniFile::setValue(path, QStringLiteral("INFO/email"), QStringLiteral("a@b.c"), "UTF-8"));
+        QVERIFY(IniFile::setValue(path, QStringLiteral("added"), 2));
+        const QByteArray written = readFile(path);
+        QVERIFY2(written.contains(section + '\n'), written.constData());
+        QVERIFY2(written.contains('\n' + line + '\n'), written.constData());
+        QVERIFY2(!written.contains("@Invalid()"), written.constData());
+        // Read as QSettings reads it: the odd key is still there with its value.
+        const QString original = m_fixture->filePath("original.ini");
+        QVERIFY(writeRaw(original, section + '\n' + line + '\n'));
+        const QSettings before(original, QSettings::IniFormat);
+        const QSettings after(path, QSettings::IniFormat);
+        for (const QString &key : before.allKeys())
+            QVERIFY2(after.allKeys().contains(key), qPrintable(key));
+        QCOMPARE(IniFile::value(path, QStringLiteral("INFO/email"), QVariant(), "UTF-8").toString(), QStringLiteral("a@b.c"));
+    }
+
+    // The reader gives what QSettings gives for the same bytes.
+    void readsLikeQSettings_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("groups and general") << QByteArray("[General]\na=1\n[INFO]\nemail=x@y\n") << true;
+        QTest::newRow("no section header") << QByteArray("a=1\nb = 2 \n") << false;
+        QTest::newRow("comments") << QByteArray("; c\n[g]\n;k=v\na=1 ; tail\nb=\"x;y\"\n") << true;
+        QTest::newRow("quotes and spaces") << QByteArray("a=\"  x  \"\nb=  y  \nc=\"a\" \"b\"\n") << true;
+        QTest::newRow("lists") << QByteArray("a=1, 2 ,3\nb=\"x,y\"\nc=@a, b\nd=@Invalid()\ne=, \n") << true;
+        QTest::newRow("escapes") << QByteArray("a=\\x41\\x42g\\101\\n\\t\\\"\\\\\\?\\q\nb=\\x2603\nc=\\\n") << false;
+        QTest::newRow("continued line") << QByteArray("a=one\\\n two\nb=x\\\r\ny\n") << true;
+        QTest::newRow("carriage returns") << QByteArray("[g]\r\na=1\r\nb=2\r\n") << true;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[g]\nn=\xE6\x98\xB5\n") << false;
+        QTest::newRow("utf-8 text") << QByteArray("n=\xE6\x98\xB5 \xE7\xA7\xB0\n") << true;
+        QTest::newRow("latin-1 text") << QByteArray("n=\xE4\xF6\n") << false;
+        QTest::newRow("section twice") << QByteArray("[g]\na=1\n[h]\nb=2\n[g]\na=3\nc=4\n") << true;
+        QTest::newRow("general spelled") << QByteArray("[general]\na=1\n[%General]\nb=2\n[ g ]\nc=3\n") << true;
+        QTest::newRow("escaped names") << QByteArray("[a%20b]\nk%U6635=1\nsub\\key=2\n%zz=3\n") << true;
+        QTest::newRow("types") << QByteArray("r=@Rect(1 2 3 4)\ns=@Size(5 6)\np=@Point(7 8)\nb=@ByteArray(a\\0b)\n"
+                                             "t=@String(x)\nat=@@x\nv=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray)\n") << true;
+        QTest::newRow("odd keys") << QByteArray("\\size=1\n=5\n[g]\n=4\n\\x=3\nok=2\n") << true;
+        QTest::newRow("key without value") << QByteArray("a=\nb= \n") << true;
+        QTest::newRow("format errors") << QByteArray("[g\nnovalue\na=1\n") << true;
+    }
+
+    void readsLikeQSettings()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, utf8);
+        const char *codec = utf8 ? "UTF-8" : nullptr;
+        const QString path = m_fixture->filePath("read.ini");
+        QVERIFY(writeRaw(path, text));
+        QSettings qt(path, QSettings::IniFormat);
+        if (codec)
+            qt.setIniCodec(codec);
+        QVariantMap expected;
+        // Keys QSettings lists but cannot give (contains("") is true, value("") refuses).
+        for (const QString &key : qt.allKeys()) {
+            if (!key.isEmpty() && qt.contains(key))
+                expected.insert(key, qt.value(key));
+        }
+        QCOMPARE(IniFile::values(path, codec), expected);
     }
 
     void pathSetDefaultGivesEmptyNotNull()

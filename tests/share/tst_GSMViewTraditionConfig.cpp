@@ -21,8 +21,8 @@ namespace {
 
 constexpr MouseType Type = MouseType_Plover;
 
-// Written one after the other with distinct times, so the folder walk (oldest first) sees
-// them in this order.
+// Written one after the other with distinct times, oldest first: an order of their own that
+// the list must not take over.
 void writeConfigs(const QList<QPair<int, QString>> &configs)
 {
     QDateTime when = QDateTime::currentDateTime().addSecs(-3600);
@@ -70,13 +70,13 @@ private slots:
         m_fx.endTest();
     }
 
-    void defaultFirstThenTheFolderOrder()
+    void defaultFirstThenByNumber()
     {
-        writeConfigs({{3, "第三"}, {1, "默认配置"}, {7, "第七"}, {2, QString()}});
+        writeConfigs({{10, "第十"}, {3, "第三"}, {1, "默认配置"}, {7, "第七"}, {2, QString()}, {12, "十二"}});
         QVERIFY(writeRaw(userConfigPath(Type, 9), "not json"));
         m_view->updateWidgetData(Type);
-        QCOMPARE(namesOf(*m_view), QStringList({"默认配置#1", "第三#3", "第七#7"}));
-        QCOMPARE(list()->count(), 3);
+        QCOMPARE(namesOf(*m_view), QStringList({"默认配置#1", "第三#3", "第七#7", "第十#10", "十二#12"}));
+        QCOMPARE(list()->count(), 5);
     }
 
     void addAppendsTheNextFreeNameAndScrollsToIt()
@@ -171,7 +171,8 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(m_view->rows(), before); // not inside the row's own signal
         QTRY_VERIFY(m_view->rows() != before);
-        QCOMPARE(namesOf(*m_view), QStringList({"默认配置#1", "其他#3", "再一个#4", "新名#2"}));
+        // The renamed file is the newest now; it keeps its place all the same.
+        QCOMPARE(namesOf(*m_view), QStringList({"默认配置#1", "新名#2", "其他#3", "再一个#4"}));
     }
 
     void clickingARowPicksItsConfiguration()

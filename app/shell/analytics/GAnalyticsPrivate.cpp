@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QUrl>
@@ -57,8 +56,7 @@ QString GAnalytics::Private::identityFilePath()
 
 QString GAnalytics::Private::getClientID()
 {
-    QSettings identity(identityFilePath(), QSettings::IniFormat);
-    QString id = identity.value(QStringLiteral("GAnalytics-cid")).toString();
+    QString id = IniFile::value(identityFilePath(), QStringLiteral("GAnalytics-cid")).toString();
     if (!id.isEmpty()) {
         logMessage(GAnalytics::Info, QStringLiteral("get cid ") + id);
         return id;
@@ -73,8 +71,7 @@ QString GAnalytics::Private::getClientID()
 
 QString GAnalytics::Private::getUserID()
 {
-    QSettings identity(identityFilePath(), QSettings::IniFormat);
-    QString id = identity.value(QStringLiteral("GAnalytics-uid")).toString();
+    QString id = IniFile::value(identityFilePath(), QStringLiteral("GAnalytics-uid")).toString();
     if (!id.isEmpty()) {
         qDebug().noquote() << "get uid " + id;
         return id;

@@ -4,6 +4,7 @@
 #include "CorvoProgram.h"
 
 #include "app/MessageLog.h"
+#include "app/QtSingleApplication.h"
 #include "app/StartUp.h"
 #include "common/AppDirFixture.h"
 #include "pages/style/BoldFont.h"
@@ -11,6 +12,7 @@
 
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QThread>
 
 #include <vector>
@@ -19,6 +21,16 @@ namespace {
 
 // What main writes once the window shows.
 const QString kStarted = QStringLiteral("window shown");
+
+// The id of a process that has ended.
+qint64 deadProcessId()
+{
+    QProcess gone;
+    gone.start(QStringLiteral("true"), QStringList());
+    const qint64 id = gone.processId();
+    gone.waitForFinished(10000);
+    return id;
+}
 
 QStringList logLines(const QString &path)
 {
@@ -126,6 +138,37 @@ private slots:
         next.shareTempWith(crashed);
         QVERIFY(next.start({"-d"}));
         QVERIFY2(next.waitForLogLine(": " + kStarted + "\n"), qPrintable(next.logText()));
+    }
+
+    // A run killed between creating its lock and writing its owner leaves an empty lock: a lock
+    // that names no live process must not pass for a running copy.
+    void lockWithoutLiveOwnerIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbled") << QByteArray("not a lock\n");
+        QTest::newRow("owner gone") << QByteArray::number(deadProcessId()) + "\nCorvoDriver\n"
+                                           + QSysInfo::machineHostName().toUtf8() + "\n";
+    }
+    void lockWithoutLiveOwnerIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        QFile lock(program.tempPath() + "/" + QtSingleApplication::serverName("CorvoDriver") + ".lock");
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QCOMPARE(lock.write(content), qint64(content.size()));
+        lock.close();
+        QVERIFY(program.start({"-d"}));
+        QVERIFY2(program.waitForLogLine(": " + kStarted + "\n"), qPrintable(program.logText()));
+        QCOMPARE(program.process().state(), QProcess::Running);
+
+        // It holds the lock now: a second start hands over to it.
+        CorvoProgram second;
+        QVERIFY(second.isValid());
+        second.shareTempWith(program);
+        QVERIFY(second.start());
+        QCOMPARE(second.waitForExit(), 255);
     }
 
     void translationPathFollowsSystemLanguage_data()

@@ -283,7 +283,10 @@ void UpdateMouseDialog::runCorvoBurner(const QString &word)
     connect(m_burner, &QProcess::started, this, [] { qDebug() << "started the  process"; });
     connect(m_burner, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &UpdateMouseDialog::slot_CorvoProcessFinished);
-    connect(m_burner, &QProcess::errorOccurred, this, &UpdateMouseDialog::slot_CorvoProcessError);
+    // Queued: the failure warning runs a dialog's event loop, which must not run inside the
+    // process object's own notification.
+    connect(m_burner, &QProcess::errorOccurred, this, &UpdateMouseDialog::slot_CorvoProcessError,
+            Qt::QueuedConnection);
     const QString program =
         ProcessControl::programPathFromWindowsPath(burnerFolder + QStringLiteral("/BuringFW.exe"));
     qDebug() << "UpdateMouseDialog::slot_runUpdateExe" << burnerFolder;

@@ -16,6 +16,8 @@
 #include "common/LogCapture.h"
 #include "common/ProcessTestSupport.h"
 #include "common/ServiceFixture.h"
+#include "common/TipsSpy.h"
+#include "device/controller/DCDataHandle.h"
 #include "device/presence/CheckDevice.h"
 #include "macro/KeySettingDialog.h"
 #include "pages/dpi/CPIForm.h"
@@ -28,6 +30,7 @@
 #include "pages/navigation/NavigationButton.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/VendorIds.h"
+#include "platform/FakeClock.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
 #include "profile/NoLongerRemind.h"
 #include "profile/OperateToken.h"
@@ -36,8 +39,11 @@
 #include "profile/WarningType.h"
 #include "profile/stores/MouseConfigControl.h"
 
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -581,6 +587,64 @@ private slots:
             QVERIFY(window->isVisible());
             QVERIFY(window->isMinimized());
         }
+    }
+
+    // After the request limit of firmware updates (warning 14) the controller stays busy for
+    // good; no image is being written, so every way out still ends the program.
+    void exitWorksAfterTheUpdateRequestLimit_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("warning 14's own button") << "warning";
+        QTest::newRow("tray exit") << "tray";
+        QTest::newRow("overlay quit button") << "overlay";
+    }
+    void exitWorksAfterTheUpdateRequestLimit()
+    {
+        QFETCH(QString, way);
+        ScopedFakeClock clock{0};
+        TipsSpy tips;
+        auto window = makeWindow();
+        QThread *checker = window->checkDevice()->thread();
+        const auto leave = [&] {
+            if (way == "tray")
+                window->trayIcon()->contextMenu()->actions().last()->trigger();
+            else
+                window->deviceInexistenceWidget()->findChild<QPushButton *>("OkButton")->click();
+        };
+        std::unique_ptr<WarningWatcher> watcher;
+        const auto answer = [&](WarningDialog *dialog) {
+            if (dialog->warningType() == Warning_TooManyUpdates && way == "warning") {
+                WarningWatcher::click("OkButton")(dialog);
+                return;
+            }
+            dialog->close();
+            if (dialog->warningType() == Warning_TooManyUpdates)
+                QTimer::singleShot(0, window.get(), leave);
+        };
+        // The user asks the firmware dialog for one update more than the limit; each of the
+        // others fails at once (a text image is refused before the mouse is touched).
+        QTimer look;
+        connect(&look, &QTimer::timeout, window.get(), [&] {
+            for (UpdateMouseDialog *dialog : window->findChildren<UpdateMouseDialog *>()) {
+                if (!dialog->isVisible() || watcher)
+                    continue;
+                for (int i = 0; i <= DCDataHandle::MaxUpdateRequests; ++i)
+                    emit dialog->sig_UpdateFirmwareTovik(QStringLiteral("fw.hex"), QStringLiteral("falcon"));
+                dialog->close();
+                watcher = std::make_unique<WarningWatcher>(window.get(), answer);
+            }
+        });
+        look.start(20);
+        QTimer::singleShot(0, window.get(), [&] {
+            emit child<SupportWidget>(*window, "SupportPage")->sig_ShowUpdateWidget(false, true, MouseType_Falcon, false);
+        });
+        // A refused exit leaves the program running: end the wait with another code.
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(watcher);
+        QVERIFY(watcher->seen().contains(Warning_TooManyUpdates));
+        QVERIFY(checker->isFinished());
+        QVERIFY(!tips.texts().contains(QStringLiteral("固件升级中，请在升级完成后退出")));
     }
 
     void exitStopsWorkersAndEndsWithZero_data()

@@ -4,6 +4,7 @@
 #include "app/support/MouseWidget.h"
 #include "app/support/SupportResources.h"
 #include "device/common/KHID.h"
+#include "device/update/FwUpdate.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
@@ -19,6 +20,7 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
@@ -254,8 +256,21 @@ void UpdateMouseDialog::slot_runUpdateExe()
 
 void UpdateMouseDialog::runTovikUpdate(const QString &word)
 {
+    const QString path = updateFolder() + word + QStringLiteral("/Nuc123.bin");
+    // Checked here, before the mouse is touched: a file that is not there (or that the boot
+    // loader would not take) is the user's to fix, not a reason to replug the mouse.
+    QByteArray image;
+    QString why;
+    if (!FwUpdate::readFirmwareFile(path, image, &why)) {
+        qWarning() << "UpdateMouseDialog: firmware file refused" << path << why;
+        // Where the file belongs, from the program's folder: short enough for the dialog.
+        const QString place = QDir(getAppDirPath()).relativeFilePath(path);
+        emit sig_ShowWarningDialogWithMessage(Warning_FirmwareUpdateFailed, tr("未找到可用的固件文件:") + QLatin1Char('\n')
+                                                                                + QDir::toNativeSeparators(place));
+        return;
+    }
     lockUpdateButton();
-    emit sig_UpdateFirmwareTovik(updateFolder() + word + QStringLiteral("/Nuc123.bin"), word.toLower());
+    emit sig_UpdateFirmwareTovik(path, word.toLower());
 }
 
 void UpdateMouseDialog::runCorvoBurner(const QString &word)

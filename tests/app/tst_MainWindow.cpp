@@ -476,6 +476,37 @@ private slots:
                     ->isVisibleTo(window->deviceInexistenceWidget()));
     }
 
+    // A mouse in its boot loader opens the firmware dialog, which updates it at once from the
+    // local folder; with no file there the user is told which file is missing, not to replug.
+    void bootLoaderWithoutFirmwareFileNamesTheMissingFile()
+    {
+        LogCapture log;
+        auto window = makeWindow();
+        QString shownText;
+        WarningWatcher watcher(window.get(), [&](WarningDialog *dialog) {
+            shownText = dialog->findChild<QTextEdit *>(QStringLiteral("WarningTextEdit"))->toPlainText();
+            dialog->close();
+        });
+        // The warning comes before the dialog's own loop: close the dialog whenever it shows.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, window.get(), [&] {
+            if (watcher.seen().isEmpty())
+                return;
+            for (UpdateMouseDialog *dialog : window->findChildren<UpdateMouseDialog *>())
+                dialog->close();
+        });
+        closer.start(20);
+        m_bus->plug(QStringLiteral("falcon-bootloader"));
+        QTRY_COMPARE_WITH_TIMEOUT(watcher.updateDialogs(), QList<int>{MouseType_Falcon}, 30000);
+        QTRY_VERIFY(!watcher.seen().isEmpty());
+        QTest::qWait(300); // room for an update the controller should not have started
+        const QString place = "Update/Local/" + getMouseModelName(MouseType_Falcon) + "/Nuc123.bin";
+        QCOMPARE(watcher.seen(), QList<int>{Warning_FirmwareUpdateFailed});
+        QVERIFY2(shownText.contains(QDir::toNativeSeparators(place)), qPrintable(shownText));
+        // The log keeps the whole path.
+        QVERIFY(!log.matching(getAppDirPath() + "/" + place).isEmpty());
+    }
+
     void personalCentreNeedsLogin()
     {
         auto window = makeWindow();

@@ -85,6 +85,8 @@ UpdateMouseDialog::UpdateMouseDialog(QWidget *parent)
     setLabelText(ui->closeWidgetLabel, tr("后将关闭该界面"));
     setLabelText(ui->warningLabel, tr("当前固件版本") + QLatin1Char(':'));
     ui->warningLabel_2->setText(tr("需要连接数据线升级"));
+    // The banner's picture leaves room right of its sign for the warning.
+    setLabelText(ui->UpdateWarningLabel, tr("升级过程中请勿关闭驱动或拔插鼠标!!!"));
     setPushButtonText(ui->updateFirmwareButton, tr("升级"), 0.8);
 }
 

@@ -150,6 +150,25 @@ private slots:
         QCOMPARE(widget->geometry(), geometry);
     }
 
+    // The top bar's logo comes from the program's style sheet, applied as the program does.
+    void topBarShowsItsLogo()
+    {
+        auto window = makeWindow();
+        QFile style(QStringLiteral(":/qss/qss/myStyle.qss"));
+        QVERIFY(style.open(QIODevice::ReadOnly));
+        window->setStyleSheet(QString::fromUtf8(style.readAll()));
+        auto *logo = child<QLabel>(*window, "label_topLogo");
+        QVERIFY(logo && logo->isVisible());
+        const QImage shown = logo->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                drawn += qAlpha(shown.pixel(x, y)) > 128 ? 1 : 0;
+        }
+        // Mark and name cover a good part of the 74 x 22 label.
+        QVERIFY2(drawn > shown.width() * shown.height() / 8, qPrintable(QString::number(drawn)));
+    }
+
     void freshStartShowsSupportPageUnderDeviceOverlay()
     {
         auto window = makeWindow();

@@ -75,8 +75,8 @@ void showUserDialog(QWidget *window)
 {
     UserDialog dialog(window);
     wire(QObject::connect(&dialog, SIGNAL(sig_LoginSucced()), window, SLOT(slot_UserLogionSucced())), "login success");
-    wire(QObject::connect(&dialog, SIGNAL(sig_ShowWarningDialog(int)), window, SLOT(slot_showWarningDialog(int)),
-                          Qt::QueuedConnection),
+    wire(QObject::connect(&dialog, SIGNAL(sig_ShowWarningDialog(int)), window,
+                          SLOT(slot_showWarningDialog(int)), Qt::QueuedConnection),
          "dialog warnings");
     wire(QObject::connect(window, SIGNAL(sig_CloseDialog()), &dialog, SLOT(close())), "closing the dialog");
     dialog.show();

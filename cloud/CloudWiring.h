@@ -37,8 +37,8 @@ QString shortNickName(const QString &nickName);
 
 // showUserDialog: the modal account dialog over the window at (0, 0); its sig_LoginSucced goes
 // to the window's slot_UserLogionSucced(), its sig_ShowWarningDialog(int) to
-// slot_showWarningDialog(int) (queued), and the window's sig_CloseDialog() closes it. Returns when the
-// dialog has closed; the dialog is gone then.
+// slot_showWarningDialog(int) (queued), and the window's sig_CloseDialog() closes it. Returns when
+// the dialog has closed; the dialog is gone then.
 void showUserDialog(QWidget *window);
 
 } // namespace CloudWiring

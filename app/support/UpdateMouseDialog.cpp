@@ -267,8 +267,8 @@ void UpdateMouseDialog::runTovikUpdate(const QString &word)
         qWarning() << "UpdateMouseDialog: firmware file refused" << path << why;
         // Where the file belongs, from the program's folder: short enough for the dialog.
         const QString place = QDir(getAppDirPath()).relativeFilePath(path);
-        emit sig_ShowWarningDialogWithMessage(Warning_FirmwareUpdateFailed, tr("未找到可用的固件文件:") + QLatin1Char('\n')
-                                                                                + QDir::toNativeSeparators(place));
+        emit sig_ShowWarningDialogWithMessage(Warning_FirmwareUpdateFailed, tr("未找到可用的固件文件:")
+                                                  + QLatin1Char('\n') + QDir::toNativeSeparators(place));
         return;
     }
     lockUpdateButton();

@@ -28,9 +28,9 @@
 #include "pages/bottom/BottomWidget.h"
 #include "pages/navigation/NavigationBar.h"
 #include "pages/navigation/NavigationButton.h"
+#include "platform/FakeClock.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/VendorIds.h"
-#include "platform/FakeClock.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
 #include "profile/NoLongerRemind.h"
 #include "profile/OperateToken.h"
@@ -43,13 +43,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QThread>
 
 #include <algorithm>

@@ -17,10 +17,18 @@
 
 #include <vector>
 
+#include <sys/file.h>
+
 namespace {
 
 // What main writes once the window shows.
 const QString kStarted = QStringLiteral("window shown");
+
+// The single-instance lock a run of the program takes in its temporary folder.
+QString lockPath(const CorvoProgram &program)
+{
+    return program.tempPath() + "/" + QtSingleApplication::serverName(QStringLiteral("CorvoDriver")) + ".lock";
+}
 
 // The id of a process that has ended.
 qint64 deadProcessId()
@@ -155,7 +163,7 @@ private slots:
         QFETCH(QByteArray, content);
         CorvoProgram program;
         QVERIFY(program.isValid());
-        QFile lock(program.tempPath() + "/" + QtSingleApplication::serverName("CorvoDriver") + ".lock");
+        QFile lock(lockPath(program));
         QVERIFY(lock.open(QIODevice::WriteOnly));
         QCOMPARE(lock.write(content), qint64(content.size()));
         lock.close();
@@ -169,6 +177,20 @@ private slots:
         second.shareTempWith(program);
         QVERIFY(second.start());
         QCOMPARE(second.waitForExit(), 255);
+    }
+
+    // An owner still writing its lock has it locked already: such a lock is not taken over.
+    void emptyLockOfALiveOwnerStays()
+    {
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        QFile lock(lockPath(program));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+        QVERIFY(program.start({"-d"}));
+        QCOMPARE(program.waitForExit(), 255);
+        QVERIFY(!program.logText().contains(": " + kStarted + "\n"));
+        QVERIFY(lock.exists());
     }
 
     void translationPathFollowsSystemLanguage_data()

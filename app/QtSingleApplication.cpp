@@ -40,9 +40,10 @@ QtSingleApplication::QtSingleApplication(const QString &id, int &argc, char **ar
         // A run killed between creating the lock and writing its owner leaves it empty, and
         // QLockFile keeps such a lock for ever. Its owner holds it locked while it lives,
         // so removing it fails while anyone still holds it.
-        qWarning() << "single instance: taking over a lock without a live owner:" << lockPath;
-        if (m_lock->removeStaleLockFile())
+        if (m_lock->removeStaleLockFile()) {
+            qWarning() << "single instance: took over a lock without a live owner:" << lockPath;
             m_primary = m_lock->tryLock(0);
+        }
     }
     if (m_primary)
         listen();

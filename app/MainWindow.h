@@ -153,7 +153,8 @@ private:
     void sendPageNavigationEvent(int page);
     bool checkIsVarenMouseEnter(uint pid);
     void minimizeWindow();
-    // Every exit: refuses during a firmware update, stops the workers, then ends with 0.
+    // Every exit: refuses while a firmware image is being written, stops the workers, then
+    // ends with 0.
     void exitApplication();
     // Stops the presence timer and the worker threads, each given a bounded time to finish
     // its current step. False when one did not finish in time.

@@ -9,6 +9,7 @@
 #include "app/shell/FindProcess.h"
 #include "app/shell/analytics/GAnalytics.h"
 #include "cloud/CloudWiring.h"
+#include "device/controller/DCDataHandle.h"
 #include "device/presence/CheckDevice.h"
 #include "platform/AppDir.h"
 #include "profile/DebugLog.h"
@@ -295,7 +296,8 @@ void MainWindow::exitApplication()
     if (m_exiting)
         return;
     // Ending now would cut the firmware write short and leave the mouse in its boot loader.
-    if (isUpdatingFirmware()) {
+    // Only the write itself counts: after the request limit the busy flag stays set for good.
+    if (m_pDCDataHandle && m_pDCDataHandle->isTransferringFirmware()) {
         qWarning() << "exit refused: a firmware update is running";
         GSMWidgetTipsCtl::instance().showTips(tr("固件升级中，请在升级完成后退出"), GSMDialogTipsFail, 3000);
         return;

@@ -195,6 +195,8 @@ void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUp
     connect(this, &MainWindow::sig_UpdateFirmwareNow, &dialog, &UpdateMouseDialog::slot_UpdateFirmware);
     connect(this, &MainWindow::sig_UpdateFirmwareNow_Varen, &dialog, &UpdateMouseDialog::slot_runUpdateExe);
     connect(&dialog, &UpdateMouseDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
+    connect(&dialog, &UpdateMouseDialog::sig_ShowWarningDialogWithMessage, this,
+            &MainWindow::slot_slot_showWarningDialogWithSpecifyMessage);
     if (auto *dc = m_pDCDataHandle) {
         connect(&dialog, &UpdateMouseDialog::sig_UpdateFirmwareTovik, dc, &DCDataHandle::slot_UpdateFirmwareTovik,
                 Qt::QueuedConnection);

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -34,8 +36,27 @@ QtSingleApplication::QtSingleApplication(const QString &id, int &argc, char **ar
     // Never given up on age: the lock is stale only when its owner is gone.
     m_lock->setStaleLockTime(0);
     m_primary = m_lock->tryLock(0);
+    if (!m_primary && !namesLiveOwner(*m_lock)) {
+        // A run killed between creating the lock and writing its owner leaves it empty, and
+        // QLockFile keeps such a lock for ever. Its owner holds it locked while it lives,
+        // so removing it fails while anyone still holds it.
+        if (m_lock->removeStaleLockFile()) {
+            qWarning() << "single instance: took over a lock without a live owner:" << lockPath;
+            m_primary = m_lock->tryLock(0);
+        }
+    }
     if (m_primary)
         listen();
+}
+
+bool QtSingleApplication::namesLiveOwner(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString hostName;
+    QString appName;
+    if (!lock.getLockInfo(&pid, &hostName, &appName) || pid <= 0)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 QtSingleApplication::~QtSingleApplication()
@@ -71,7 +92,11 @@ void QtSingleApplication::readConnection()
                 return; // the rest is still on its way
             socket->write(&kAck, 1);
             socket->flush();
-            emit messageReceived(QString::fromUtf8(text));
+            // Delivered once this handler has returned: the receiver may run a dialog's event
+            // loop, in which the sender hangs up and this socket is deleted.
+            const QString message = QString::fromUtf8(text);
+            QMetaObject::invokeMethod(
+                this, [this, message] { emit messageReceived(message); }, Qt::QueuedConnection);
         });
     }
 }

@@ -11,8 +11,9 @@ class QLocalServer;
 
 // One running copy per user and id. The first process takes a lock file beside a local
 // socket of the same name and listens on it; a later process finds the lock taken and can
-// hand the first one a text (sendMessage), which arrives there as messageReceived. A lock
-// left by a process that died is taken over (QLockFile checks whether its owner still lives).
+// hand the first one a text (sendMessage), which arrives there as messageReceived (queued, after
+// the socket's handler). A lock left by a process that died is taken over, also one that names
+// no owner at all.
 // Socket and lock live in the user's temporary folder.
 class QtSingleApplication : public QApplication
 {
@@ -42,6 +43,8 @@ signals:
     void messageReceived(const QString &message);
 
 private:
+    // False for a lock whose owner cannot be read (empty or garbled) or is no longer running.
+    static bool namesLiveOwner(const QLockFile &lock);
     void listen();
     void readConnection();
 

@@ -33,11 +33,13 @@ bool connectCloudSyncPage(CloudSyncWidget *page, QObject *window, LoadMessageDia
     ok &= wire(QObject::connect(page, &CloudSyncWidget::sig_EndLoadingDialog, loading,
                                 &LoadMessageDialog::slot_StopLoadingDialog),
                "loading stop");
+    // Warnings queued: some come from a reply's handler, and a warning runs a dialog's event loop.
     ok &= wire(QObject::connect(page, SIGNAL(sig_ShowWarningDialogOnCloudSyncWidget(int)), window,
-                                SLOT(slot_showWarningDialog(int))),
+                                SLOT(slot_showWarningDialog(int)), Qt::QueuedConnection),
                "warnings");
     ok &= wire(QObject::connect(page, SIGNAL(sig_ShowWarningDialogWithSpecifyMessageOnCloudSyncWidget(int, QString)),
-                                window, SLOT(slot_slot_showWarningDialogWithSpecifyMessage(int, QString))),
+                                window, SLOT(slot_slot_showWarningDialogWithSpecifyMessage(int, QString)),
+                                Qt::QueuedConnection),
                "warnings with a message");
     if (deviceController) {
         ok &= wire(QObject::connect(deviceController, SIGNAL(sig_StartToUploadFile()), page,
@@ -73,7 +75,8 @@ void showUserDialog(QWidget *window)
 {
     UserDialog dialog(window);
     wire(QObject::connect(&dialog, SIGNAL(sig_LoginSucced()), window, SLOT(slot_UserLogionSucced())), "login success");
-    wire(QObject::connect(&dialog, SIGNAL(sig_ShowWarningDialog(int)), window, SLOT(slot_showWarningDialog(int))),
+    wire(QObject::connect(&dialog, SIGNAL(sig_ShowWarningDialog(int)), window,
+                          SLOT(slot_showWarningDialog(int)), Qt::QueuedConnection),
          "dialog warnings");
     wire(QObject::connect(window, SIGNAL(sig_CloseDialog()), &dialog, SLOT(close())), "closing the dialog");
     dialog.show();

@@ -18,9 +18,9 @@ namespace CloudWiring {
 //   page sig_ShowLoadingDialog / sig_EndLoadingDialog -> loading overlay start / stop
 //   device controller sig_StartToUploadFile -> page slot_startToUploadConfigFiles (queued)
 //   page sig_RemoveOldFile -> device controller slot_removeOldTxtFile (queued)
-//   page sig_ShowWarningDialogOnCloudSyncWidget(int) -> window slot_showWarningDialog(int)
+//   page sig_ShowWarningDialogOnCloudSyncWidget(int) -> window slot_showWarningDialog(int) (queued)
 //   page sig_ShowWarningDialogWithSpecifyMessageOnCloudSyncWidget(int,QString)
-//       -> window slot_slot_showWarningDialogWithSpecifyMessage(int,QString)
+//       -> window slot_slot_showWarningDialogWithSpecifyMessage(int,QString) (queued)
 // `deviceController` may be null while there is none; its two rows are then left out.
 bool connectCloudSyncPage(CloudSyncWidget *page, QObject *window, LoadMessageDialog *loading,
                           QObject *deviceController);
@@ -37,8 +37,8 @@ QString shortNickName(const QString &nickName);
 
 // showUserDialog: the modal account dialog over the window at (0, 0); its sig_LoginSucced goes
 // to the window's slot_UserLogionSucced(), its sig_ShowWarningDialog(int) to
-// slot_showWarningDialog(int), and the window's sig_CloseDialog() closes it. Returns when the
-// dialog has closed; the dialog is gone then.
+// slot_showWarningDialog(int) (queued), and the window's sig_CloseDialog() closes it. Returns when
+// the dialog has closed; the dialog is gone then.
 void showUserDialog(QWidget *window);
 
 } // namespace CloudWiring

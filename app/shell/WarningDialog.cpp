@@ -182,6 +182,9 @@ void WarningDialog::setWarningMessage(int type, const QString &message)
     case Warning_FirmwareDownloadFailed:
         title = tr("检查固件更新");
         break;
+    case Warning_FirmwareUpdateFailed:
+        title = tr("固件更新失败");
+        break;
     case Warning_UploadFailed:
         title = tr("上传失败");
         break;

@@ -51,7 +51,10 @@ SupportWidget::SupportWidget(QWidget *parent)
             Qt::QueuedConnection);
     connect(m_lastVersion, &LastVersion::sigLastVersionRet, this, &SupportWidget::slot_LastVersionRet,
             Qt::QueuedConnection);
-    connect(m_downloader.get(), &FileDownloader::downloaded, this, &SupportWidget::slot_saveFile);
+    // Queued: what follows a download runs dialogs (the update dialog, a warning), which must
+    // not run inside the reply's finished handler.
+    connect(m_downloader.get(), &FileDownloader::downloaded, this, &SupportWidget::slot_saveFile,
+            Qt::QueuedConnection);
 
     // Captions are fitted in the fonts the page's style sheet gives each button.
     ensurePolished();

@@ -4,6 +4,7 @@
 #include "app/support/MouseWidget.h"
 #include "app/support/SupportResources.h"
 #include "device/common/KHID.h"
+#include "device/update/FwUpdate.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
@@ -19,6 +20,7 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
@@ -83,6 +85,8 @@ UpdateMouseDialog::UpdateMouseDialog(QWidget *parent)
     setLabelText(ui->closeWidgetLabel, tr("后将关闭该界面"));
     setLabelText(ui->warningLabel, tr("当前固件版本") + QLatin1Char(':'));
     ui->warningLabel_2->setText(tr("需要连接数据线升级"));
+    // The banner's picture leaves room right of its sign for the warning.
+    setLabelText(ui->UpdateWarningLabel, tr("升级过程中请勿关闭驱动或拔插鼠标!!!"));
     setPushButtonText(ui->updateFirmwareButton, tr("升级"), 0.8);
 }
 
@@ -254,8 +258,21 @@ void UpdateMouseDialog::slot_runUpdateExe()
 
 void UpdateMouseDialog::runTovikUpdate(const QString &word)
 {
+    const QString path = updateFolder() + word + QStringLiteral("/Nuc123.bin");
+    // Checked here, before the mouse is touched: a file that is not there (or that the boot
+    // loader would not take) is the user's to fix, not a reason to replug the mouse.
+    QByteArray image;
+    QString why;
+    if (!FwUpdate::readFirmwareFile(path, image, &why)) {
+        qWarning() << "UpdateMouseDialog: firmware file refused" << path << why;
+        // Where the file belongs, from the program's folder: short enough for the dialog.
+        const QString place = QDir(getAppDirPath()).relativeFilePath(path);
+        emit sig_ShowWarningDialogWithMessage(Warning_FirmwareUpdateFailed, tr("未找到可用的固件文件:")
+                                                  + QLatin1Char('\n') + QDir::toNativeSeparators(place));
+        return;
+    }
     lockUpdateButton();
-    emit sig_UpdateFirmwareTovik(updateFolder() + word + QStringLiteral("/Nuc123.bin"), word.toLower());
+    emit sig_UpdateFirmwareTovik(path, word.toLower());
 }
 
 void UpdateMouseDialog::runCorvoBurner(const QString &word)
@@ -283,7 +300,10 @@ void UpdateMouseDialog::runCorvoBurner(const QString &word)
     connect(m_burner, &QProcess::started, this, [] { qDebug() << "started the  process"; });
     connect(m_burner, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &UpdateMouseDialog::slot_CorvoProcessFinished);
-    connect(m_burner, &QProcess::errorOccurred, this, &UpdateMouseDialog::slot_CorvoProcessError);
+    // Queued: the failure warning runs a dialog's event loop, which must not run inside the
+    // process object's own notification.
+    connect(m_burner, &QProcess::errorOccurred, this, &UpdateMouseDialog::slot_CorvoProcessError,
+            Qt::QueuedConnection);
     const QString program =
         ProcessControl::programPathFromWindowsPath(burnerFolder + QStringLiteral("/BuringFW.exe"));
     qDebug() << "UpdateMouseDialog::slot_runUpdateExe" << burnerFolder;

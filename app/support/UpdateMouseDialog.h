@@ -42,6 +42,8 @@ public slots:
 
 signals:
     void sig_ShowWarningDialog(int);
+    // A warning whose text is given (the firmware file that is missing).
+    void sig_ShowWarningDialogWithMessage(int warningType, QString message);
     void sig_UpdateFirmwareTovik(QString, QString mouseType);
     void sig_IsHideMainWindow(bool);
     void sig_ReloadMouse();

@@ -57,8 +57,11 @@ public:
     // another one (the main window after an open), it is queued into the controller's thread
     // so that it never meets a manager being deleted and its signals keep their order.
     Q_INVOKABLE void setPageData();
-    // True while a firmware update request is handled; callable from any thread.
+    // True while a firmware update request is handled, and for good after the request limit;
+    // callable from any thread.
     bool isUpdatingFirmware() const { return m_updatingFirmware.load(); }
+    // True only while an image is being written to the mouse; callable from any thread.
+    bool isTransferringFirmware() const { return m_transferringFirmware.load(); }
 
     // State, for the owner and tests.
     bool hasDevice() const { return m_pUSBDriverManger != nullptr; }
@@ -181,6 +184,7 @@ private:
     USHORT lastOpenedPid = 0;
     bool isWireless = false;
     std::atomic<bool> m_updatingFirmware{false};
+    std::atomic<bool> m_transferringFirmware{false};
     FwUpdate *firmwareUpdater = nullptr;
     QString m_updateModelWord; // the model of the update running, for its result event
     int openCount = 0;

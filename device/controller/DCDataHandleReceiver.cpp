@@ -188,6 +188,7 @@ void DCDataHandle::slot_UpdateFirmwareTovik(QString path, QString mouseType)
 
 void DCDataHandle::startFirmwareUpdate(const QString &path, const QString &word)
 {
+    m_transferringFirmware.store(true);
     debugLog(QStringLiteral("FirmwareUpdate ") + path);
     emit sig_ShowWarningDialog(Warning_FirmwareUpdating);
     m_updateModelWord = word;
@@ -210,6 +211,7 @@ void DCDataHandle::startFirmwareUpdate(const QString &path, const QString &word)
         onFirmwareUpdateResult(ok);
     });
     emit sig_Update(path);
+    m_transferringFirmware.store(false);
 }
 
 void DCDataHandle::onFirmwareUpdatePercent(uint percent)

@@ -286,7 +286,13 @@ QString getRadioButtonStyleSheet()
         + QStringLiteral(";}QRadioButton::indicator:unchecked:hover{image: ")
         + url(QStringLiteral("zhu_cpi_xuanzhe_hoven.png"))
         + QStringLiteral(";}QRadioButton::indicator:checked{image: ")
-        + url(QStringLiteral("zhu_cpi_xuanzhe_press.png")) + QStringLiteral(";}");
+        + url(QStringLiteral("zhu_cpi_xuanzhe_press.png"))
+        // Disabled last, so that it wins over the states above.
+        + QStringLiteral(";}QRadioButton:disabled{color: #1b6673;}"
+                         "QRadioButton::indicator:unchecked:disabled{image: ")
+        + url(QStringLiteral("zhu_cpi_xuanzhe_no.png"))
+        + QStringLiteral(";}QRadioButton::indicator:checked:disabled{image: ")
+        + url(QStringLiteral("zhu_cpi_xuanzhe_press_no.png")) + QStringLiteral(";}");
 }
 
 QString getCheckBoxHoverStyleSheet()

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the restarter's pictures into resources/pictures/ (PNG, no third-party modules).
+"""Draws the restarter's pictures and those of the window frame into resources/pictures/
+(PNG, no third-party modules).
 
 Run from anywhere: python3 resources/tools/draw_pictures.py
 The PNG files are committed; run this again only when a picture changes.
@@ -7,24 +8,14 @@ The PNG files are committed; run this again only when a picture changes.
 import math
 import os
 
-<<<<<<< HEAD
-from pngdraw import clamp8, cover, mix, over, render, rgb, sd_round_rect, sd_segment, write_png as write_png_bytes
-=======
 from pngdraw import (ACCENT, DEEP, GREY, MUTED, PANEL, PANEL_LIGHT, WARN, cover, inside_polygon, mix, over,
                      render, rgb, sd_round_rect, sd_segment, write_float_png)
->>>>>>> main
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
 
 def write_png(name, w, h, pixels):
-<<<<<<< HEAD
-    """pixels: list of rows, each a list of (r, g, b, a) floats in 0..1 (straight alpha)."""
-    rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]
-    write_png_bytes(os.path.join(OUT, name), w, h, rows)
-=======
     write_float_png(os.path.join(OUT, name), w, h, pixels)
->>>>>>> main
 
 
 def background():
@@ -173,6 +164,47 @@ def logo():
     write_png("zhu_logo.png", w, h, render(w, h, shade, ss=4))
 
 
+def wordmark(x, y, left, top, height, stroke):
+    """Distance to the product name "CORVO" in stroke letters, each 0.62 x height wide."""
+    w = 0.62 * height
+    gap = 0.2 * height
+    half = stroke / 2
+    bottom, mid = top + height, top + height * 0.55
+    d = 1e9
+    for k, letter in enumerate("CORVO"):
+        x0 = left + k * (w + gap)
+        cx, cy = x0 + w / 2, top + height / 2
+        if letter in "CO":
+            ring = abs(sd_round_rect(x, y, cx, cy, w / 2 - half, height / 2 - half, w * 0.42)) - half
+            if letter == "C":
+                # Open on the right: cut the ring where it faces right, around the middle.
+                ring = max(ring, min(x - cx, height * 0.2 - abs(y - cy)))
+            d = min(d, ring)
+        elif letter == "R":
+            stem = sd_segment(x, y, x0 + half, top + half, x0 + half, bottom - half) - half
+            bowl = abs(sd_round_rect(x, y, cx, (top + mid) / 2, w / 2 - half, (mid - top) / 2 - half, w * 0.3)) - half
+            leg = sd_segment(x, y, x0 + w * 0.35, mid, x0 + w - half, bottom - half) - half
+            d = min(d, stem, bowl, leg)
+        else:  # V
+            d = min(d, sd_segment(x, y, x0 + half, top + half, cx, bottom - half) - half,
+                    sd_segment(x, y, cx, bottom - half, x0 + w - half, top + half) - half)
+    return d
+
+
+def top_logo():
+    """The top bar's logo (74 x 22): the product mark beside the product name."""
+    w, h = 74, 22
+    head = [(1, 19), (4, 8), (9, 4), (15, 5.5), (21, 9.5), (14.5, 11), (11, 16.5), (6.5, 20.5)]
+
+    def shade(x, y):
+        c = mix(rgb(ACCENT), rgb(MUTED), y / h)
+        if inside_polygon(x, y, head):
+            return rgb(DEEP) if math.hypot(x - 11.5, y - 8) < 1.4 else c
+        return c[:3] + (cover(wordmark(x, y, 26, 5.5, 11, 1.8), 0.5),)
+
+    write_png("zhu_logo_top.png", w, h, render(w, h, shade, ss=4))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     spinner()
@@ -181,6 +213,7 @@ def main():
     window_buttons()
     battery_fault()
     logo()
+    top_logo()
     side_frame("zhu_shezhikuang_z.png", mirror=False)
     side_frame("zhu_shezhikuang_y.png", mirror=True)
     bar("zhu_shezhikuang_s.png", 1168, 48, accent_at_top=False)

@@ -142,11 +142,15 @@ def tool_buttons():
 
 def choice_indicators():
     w, h = 16, 15
-    for state, (ring, dot) in {"normal": (MUTED, 0.0), "hoven": (LIT, 0.0), "press": (LIT, 1.0)}.items():
-        def shade(x, y, ring=ring, dot=dot):
+    # (ring, dot, strength); the "no" states are the disabled ones, dim like the other
+    # disabled controls.
+    looks = {"normal": (MUTED, 0.0, 1.0), "hoven": (LIT, 0.0, 1.0), "press": (LIT, 1.0, 1.0),
+             "no": (DIM, 0.0, 0.45), "press_no": (DIM, 1.0, 0.45)}
+    for state, (ring, dot, strength) in looks.items():
+        def shade(x, y, ring=ring, dot=dot, strength=strength):
             r = math.hypot(x - 8, y - 7.5)
-            c = rgb(ring, cover(abs(r - 6.2) - 0.7, 0.5))
-            return over(rgb(ACCENT, dot * cover(r - 3.4, 0.5)), c)
+            c = rgb(ring, strength * cover(abs(r - 6.2) - 0.7, 0.5))
+            return over(rgb(DIM if strength < 1 else ACCENT, strength * dot * cover(r - 3.4, 0.5)), c)
 
         draw("zhu_cpi_xuanzhe_%s.png" % state, w, h, shade)
 

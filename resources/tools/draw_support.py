@@ -45,7 +45,8 @@ def arrow(colour, left):
 
 
 def banner(x, y):
-    """The warning banner above the tiles (898 x 48): a dark strip with a warning sign."""
+    """The warning banner above the tiles (898 x 48): a dark strip with a warning sign; the
+    dialog writes its warning over it, so that it is translated like every other text."""
     d = sd_round_rect(x, y, 449, 24, 447, 22, 6)
     c = CLEAR
     if d < 0:
@@ -63,12 +64,7 @@ def banner(x, y):
     a = cover(bar - 1.4)
     if a > 0:
         c = over(rgb(WARN, a), c)
-    # three guide lines standing for the text
-    for k, length in enumerate((700, 560)):
-        yy = 17 + k * 14
-        a = cover(sd_segment(x, y, 80, yy, 80 + length, yy) - 1.2)
-        if a > 0:
-            c = over(rgb(MUTED, 0.55 * a), c)
+    # The warning itself is the label's text, drawn over the strip right of the sign.
     return c
 
 

@@ -16,6 +16,8 @@
 #include "common/LogCapture.h"
 #include "common/ProcessTestSupport.h"
 #include "common/ServiceFixture.h"
+#include "common/TipsSpy.h"
+#include "device/controller/DCDataHandle.h"
 #include "device/presence/CheckDevice.h"
 #include "macro/KeySettingDialog.h"
 #include "pages/dpi/CPIForm.h"
@@ -26,6 +28,7 @@
 #include "pages/bottom/BottomWidget.h"
 #include "pages/navigation/NavigationBar.h"
 #include "pages/navigation/NavigationButton.h"
+#include "platform/FakeClock.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
@@ -36,6 +39,8 @@
 #include "profile/WarningType.h"
 #include "profile/stores/MouseConfigControl.h"
 
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +49,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QThread>
 
 #include <algorithm>
@@ -142,6 +148,25 @@ private slots:
         QWidget *widget = window->findChild<QWidget *>(name);
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), geometry);
+    }
+
+    // The top bar's logo comes from the program's style sheet, applied as the program does.
+    void topBarShowsItsLogo()
+    {
+        auto window = makeWindow();
+        QFile style(QStringLiteral(":/qss/qss/myStyle.qss"));
+        QVERIFY(style.open(QIODevice::ReadOnly));
+        window->setStyleSheet(QString::fromUtf8(style.readAll()));
+        auto *logo = child<QLabel>(*window, "label_topLogo");
+        QVERIFY(logo && logo->isVisible());
+        const QImage shown = logo->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                drawn += qAlpha(shown.pixel(x, y)) > 128 ? 1 : 0;
+        }
+        // Mark and name cover a good part of the 74 x 22 label.
+        QVERIFY2(drawn > shown.width() * shown.height() / 8, qPrintable(QString::number(drawn)));
     }
 
     void freshStartShowsSupportPageUnderDeviceOverlay()
@@ -470,6 +495,37 @@ private slots:
                     ->isVisibleTo(window->deviceInexistenceWidget()));
     }
 
+    // A mouse in its boot loader opens the firmware dialog, which updates it at once from the
+    // local folder; with no file there the user is told which file is missing, not to replug.
+    void bootLoaderWithoutFirmwareFileNamesTheMissingFile()
+    {
+        LogCapture log;
+        auto window = makeWindow();
+        QString shownText;
+        WarningWatcher watcher(window.get(), [&](WarningDialog *dialog) {
+            shownText = dialog->findChild<QTextEdit *>(QStringLiteral("WarningTextEdit"))->toPlainText();
+            dialog->close();
+        });
+        // The warning comes before the dialog's own loop: close the dialog whenever it shows.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, window.get(), [&] {
+            if (watcher.seen().isEmpty())
+                return;
+            for (UpdateMouseDialog *dialog : window->findChildren<UpdateMouseDialog *>())
+                dialog->close();
+        });
+        closer.start(20);
+        m_bus->plug(QStringLiteral("falcon-bootloader"));
+        QTRY_COMPARE_WITH_TIMEOUT(watcher.updateDialogs(), QList<int>{MouseType_Falcon}, 30000);
+        QTRY_VERIFY(!watcher.seen().isEmpty());
+        QTest::qWait(300); // room for an update the controller should not have started
+        const QString place = "Update/Local/" + getMouseModelName(MouseType_Falcon) + "/Nuc123.bin";
+        QCOMPARE(watcher.seen(), QList<int>{Warning_FirmwareUpdateFailed});
+        QVERIFY2(shownText.contains(QDir::toNativeSeparators(place)), qPrintable(shownText));
+        // The log keeps the whole path.
+        QVERIFY(!log.matching(getAppDirPath() + "/" + place).isEmpty());
+    }
+
     void personalCentreNeedsLogin()
     {
         auto window = makeWindow();
@@ -581,6 +637,64 @@ private slots:
             QVERIFY(window->isVisible());
             QVERIFY(window->isMinimized());
         }
+    }
+
+    // After the request limit of firmware updates (warning 14) the controller stays busy for
+    // good; no image is being written, so every way out still ends the program.
+    void exitWorksAfterTheUpdateRequestLimit_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("warning 14's own button") << "warning";
+        QTest::newRow("tray exit") << "tray";
+        QTest::newRow("overlay quit button") << "overlay";
+    }
+    void exitWorksAfterTheUpdateRequestLimit()
+    {
+        QFETCH(QString, way);
+        ScopedFakeClock clock{0};
+        TipsSpy tips;
+        auto window = makeWindow();
+        QThread *checker = window->checkDevice()->thread();
+        const auto leave = [&] {
+            if (way == "tray")
+                window->trayIcon()->contextMenu()->actions().last()->trigger();
+            else
+                window->deviceInexistenceWidget()->findChild<QPushButton *>("OkButton")->click();
+        };
+        std::unique_ptr<WarningWatcher> watcher;
+        const auto answer = [&](WarningDialog *dialog) {
+            if (dialog->warningType() == Warning_TooManyUpdates && way == "warning") {
+                WarningWatcher::click("OkButton")(dialog);
+                return;
+            }
+            dialog->close();
+            if (dialog->warningType() == Warning_TooManyUpdates)
+                QTimer::singleShot(0, window.get(), leave);
+        };
+        // The user asks the firmware dialog for one update more than the limit; each of the
+        // others fails at once (a text image is refused before the mouse is touched).
+        QTimer look;
+        connect(&look, &QTimer::timeout, window.get(), [&] {
+            for (UpdateMouseDialog *dialog : window->findChildren<UpdateMouseDialog *>()) {
+                if (!dialog->isVisible() || watcher)
+                    continue;
+                for (int i = 0; i <= DCDataHandle::MaxUpdateRequests; ++i)
+                    emit dialog->sig_UpdateFirmwareTovik(QStringLiteral("fw.hex"), QStringLiteral("falcon"));
+                dialog->close();
+                watcher = std::make_unique<WarningWatcher>(window.get(), answer);
+            }
+        });
+        look.start(20);
+        QTimer::singleShot(0, window.get(), [&] {
+            emit child<SupportWidget>(*window, "SupportPage")->sig_ShowUpdateWidget(false, true, MouseType_Falcon, false);
+        });
+        // A refused exit leaves the program running: end the wait with another code.
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(watcher);
+        QVERIFY(watcher->seen().contains(Warning_TooManyUpdates));
+        QVERIFY(checker->isFinished());
+        QVERIFY(!tips.texts().contains(QStringLiteral("固件升级中，请在升级完成后退出")));
     }
 
     void exitStopsWorkersAndEndsWithZero_data()

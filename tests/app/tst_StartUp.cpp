@@ -4,6 +4,7 @@
 #include "CorvoProgram.h"
 
 #include "app/MessageLog.h"
+#include "app/QtSingleApplication.h"
 #include "app/StartUp.h"
 #include "common/AppDirFixture.h"
 #include "pages/style/BoldFont.h"
@@ -11,14 +12,33 @@
 
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QThread>
 
 #include <vector>
+
+#include <sys/file.h>
 
 namespace {
 
 // What main writes once the window shows.
 const QString kStarted = QStringLiteral("window shown");
+
+// The single-instance lock a run of the program takes in its temporary folder.
+QString lockPath(const CorvoProgram &program)
+{
+    return program.tempPath() + "/" + QtSingleApplication::serverName(QStringLiteral("CorvoDriver")) + ".lock";
+}
+
+// The id of a process that has ended.
+qint64 deadProcessId()
+{
+    QProcess gone;
+    gone.start(QStringLiteral("true"), QStringList());
+    const qint64 id = gone.processId();
+    gone.waitForFinished(10000);
+    return id;
+}
 
 QStringList logLines(const QString &path)
 {
@@ -126,6 +146,51 @@ private slots:
         next.shareTempWith(crashed);
         QVERIFY(next.start({"-d"}));
         QVERIFY2(next.waitForLogLine(": " + kStarted + "\n"), qPrintable(next.logText()));
+    }
+
+    // A run killed between creating its lock and writing its owner leaves an empty lock: a lock
+    // that names no live process must not pass for a running copy.
+    void lockWithoutLiveOwnerIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbled") << QByteArray("not a lock\n");
+        QTest::newRow("owner gone") << QByteArray::number(deadProcessId()) + "\nCorvoDriver\n"
+                                           + QSysInfo::machineHostName().toUtf8() + "\n";
+    }
+    void lockWithoutLiveOwnerIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        QFile lock(lockPath(program));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QCOMPARE(lock.write(content), qint64(content.size()));
+        lock.close();
+        QVERIFY(program.start({"-d"}));
+        QVERIFY2(program.waitForLogLine(": " + kStarted + "\n"), qPrintable(program.logText()));
+        QCOMPARE(program.process().state(), QProcess::Running);
+
+        // It holds the lock now: a second start hands over to it.
+        CorvoProgram second;
+        QVERIFY(second.isValid());
+        second.shareTempWith(program);
+        QVERIFY(second.start());
+        QCOMPARE(second.waitForExit(), 255);
+    }
+
+    // An owner still writing its lock has it locked already: such a lock is not taken over.
+    void emptyLockOfALiveOwnerStays()
+    {
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        QFile lock(lockPath(program));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+        QVERIFY(program.start({"-d"}));
+        QCOMPARE(program.waitForExit(), 255);
+        QVERIFY(!program.logText().contains(": " + kStarted + "\n"));
+        QVERIFY(lock.exists());
     }
 
     void translationPathFollowsSystemLanguage_data()

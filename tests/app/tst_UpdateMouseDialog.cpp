@@ -140,6 +140,23 @@ private slots:
         QCOMPARE(MouseConfigControl::instance()->getMousePid(), USHORT(0x421A));
     }
 
+    // The banner above the tiles carries its warning as text over the picture; the picture has
+    // nothing right of its sign that could pass for writing.
+    void warningBannerCarriesItsText()
+    {
+        Dialog d(true, true, 0);
+        QLabel *banner = d.label("UpdateWarningLabel");
+        QCOMPARE(banner->text(), QStringLiteral("升级过程中请勿关闭驱动或拔插鼠标!!!"));
+        QVERIFY(banner->isVisible());
+        const QImage picture(QStringLiteral(":/pictures/pictures/sj_SimplifiedChinese.png"));
+        QCOMPARE(picture.size(), banner->size());
+        const QRgb strip = picture.pixel(80, 24);
+        for (int y = 6; y < 42; ++y) {
+            for (int x = 70; x < 880; ++x)
+                QVERIFY2(picture.pixel(x, y) == strip, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+
     void changeableChoiceAsksForConfirmation()
     {
         Dialog d(true, true, 0);

@@ -60,9 +60,12 @@ private slots:
         pages.addWidget(page);
         QVERIFY(CloudWiring::connectCloudSyncPage(page, &window, &loading, &controller));
 
+        // Queued: a warning's dialog never runs inside the handler that asked for it (some of
+        // them are a reply's).
         emit page->sig_ShowWarningDialogOnCloudSyncWidget(17);
         emit page->sig_ShowWarningDialogWithSpecifyMessageOnCloudSyncWidget(16, "网络异常");
-        QCOMPARE(window.calls, QStringList({"warning 17", "warning 16:网络异常"}));
+        QVERIFY(window.calls.isEmpty());
+        QTRY_COMPARE(window.calls, QStringList({"warning 17", "warning 16:网络异常"}));
         emit page->sig_ShowLoadingDialog();
         QVERIFY(loading.isVisible());
 
@@ -150,8 +153,10 @@ private slots:
         CloudWiring::showUserDialog(&window);
         QVERIFY(wasModal);
         QCOMPARE(position, QPoint(0, 0));
-        QCOMPARE(window.calls, QStringList({"logged in", "warning 45"}));
         QVERIFY(!window.findChild<UserDialog *>());
+        // The warning (after a reply, as a registration's) waits for the handler to return.
+        QCOMPARE(window.calls, QStringList({"logged in"}));
+        QTRY_COMPARE(window.calls, QStringList({"logged in", "warning 45"}));
     }
 };
 

@@ -120,6 +120,7 @@ void TestDCDataHandleFirmware::the36thRequestOnlyWarns()
     QVERIFY(events.events().isEmpty());
     QVERIFY(mouse->log().isEmpty());
     QVERIFY(dc.isUpdatingFirmware()); // the warning offers only leaving the program
+    QVERIFY(!dc.isTransferringFirmware()); // and leaving must work: nothing is being written
     QCOMPARE(dc.updateRequestCount(), 36);
 }
 
@@ -136,7 +137,10 @@ void TestDCDataHandleFirmware::busyWhileTheUpdateRunsInTheControllerThread()
     // What the dialog sees while the update blocks the controller's thread.
     QList<bool> busyDuringUpdate;
     connect(dc, &DCDataHandle::sig_ProcessVaule, this,
-            [&busyDuringUpdate, dc](int) { busyDuringUpdate << dc->isUpdatingFirmware(); }, Qt::DirectConnection);
+            [&busyDuringUpdate, dc](int) {
+                busyDuringUpdate << dc->isUpdatingFirmware() << dc->isTransferringFirmware();
+            },
+            Qt::DirectConnection);
     QSignalSpy result(dc, &DCDataHandle::sig_CloseUpdateMouseDialog);
 
     QMetaObject::invokeMethod(dc, "slot_UpdateFirmwareTovik", Qt::QueuedConnection,
@@ -144,6 +148,7 @@ void TestDCDataHandleFirmware::busyWhileTheUpdateRunsInTheControllerThread()
                               Q_ARG(QString, QStringLiteral("falcon")));
     QTRY_COMPARE_WITH_TIMEOUT(result.count(), 1, 30000);
     QTRY_VERIFY(!dc->isUpdatingFirmware());
+    QVERIFY(!dc->isTransferringFirmware());
     QVERIFY(!busyDuringUpdate.isEmpty());
     QVERIFY(!busyDuringUpdate.contains(false));
 

@@ -96,6 +96,32 @@ private slots:
             QVERIFY(!radio(page, name)->isChecked());
     }
 
+    // The sensor height choices have no function: they must look it, checked or not.
+    void disabledChoicesLookDisabled_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("unchecked") << false;
+        QTest::newRow("checked") << true;
+    }
+    void disabledChoicesLookDisabled()
+    {
+        QFETCH(bool, checked);
+        ComputerParameterPage page;
+        page.show();
+        QRadioButton *choice = radio(page, "radioButton_2");
+        choice->setChecked(checked);
+        QVERIFY(!choice->isEnabled());
+        const QImage disabled = choice->grab().toImage();
+        choice->setEnabled(true);
+        const QImage enabled = choice->grab().toImage();
+        QVERIFY(disabled != enabled);
+        // Both the text and the indicator change: the left 20 pixels hold the indicator.
+        const QRect indicator(0, 0, 20, choice->height());
+        QVERIFY(disabled.copy(indicator) != enabled.copy(indicator));
+        const QRect caption(20, 0, choice->width() - 20, choice->height());
+        QVERIFY(disabled.copy(caption) != enabled.copy(caption));
+    }
+
     void pointerSpeedClickReachesTheUsersSettings()
     {
         QVERIFY(SystemParameters::setMouseSpeed(14));

@@ -1,6 +1,7 @@
 #include "cloud/archive/SafeArchive.h"
 
 #include "cloud/archive/SafeFolder.h"
+#include "platform/ControlCharacters.h"
 #include "profile/FileHelpers.h"
 
 #include <QBuffer>
@@ -42,12 +43,34 @@ bool copyStream(QIODevice &from, QIODevice &to, qint64 *budget)
     return true;
 }
 
+// Why an archive entry name may not be unpacked; empty when it may. The name has "/"
+// separators (a "\\" counts as one: archives made on Windows use it).
+QString nameProblem(const QString &name)
+{
+    // The archive library hands a name over whole, NUL included: opened as a C string, a name
+    // cut short there would land on another file than the one listed.
+    if (hasControlCharacter(name))
+        return QStringLiteral("entry name with a control character");
+    // Only a leading "/" makes a name absolute here; "A:combo" is a folder name like any other.
+    if (name.startsWith(QLatin1Char('/')))
+        return QStringLiteral("absolute entry");
+    if (name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QStringLiteral("entry with a \"..\" component");
+    return QString();
+}
+
 bool addFolder(QuaZip &zip, const QDir &dir, const QString &prefix)
 {
     const QFileInfoList entries = dir.entryInfoList(ZippedEntries, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink()) {
             qDebug() << "SafeArchive: link left out" << entry.filePath();
+            continue;
+        }
+        // A name the unpacker would refuse or read otherwise would make the whole archive
+        // useless; the macro library never makes one, so only a stray file is left out.
+        if (entry.fileName().contains(QLatin1Char('\\')) || !nameProblem(entry.fileName()).isEmpty()) {
+            qWarning() << "SafeArchive: name cannot travel in an archive, left out" << entry.filePath();
             continue;
         }
         const QString name = prefix + entry.fileName();
@@ -89,15 +112,12 @@ QString checkEntry(const QuaZipFileInfo64 &info, Entry &entry)
     // Archives made on Windows may separate with "\": judge those as separators too.
     QString name = info.name;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.startsWith(QLatin1Char('/')))
-        return QStringLiteral("absolute entry");
-    if (name.size() >= 2 && name.at(0).isLetter() && name.at(1) == QLatin1Char(':'))
-        return QStringLiteral("absolute entry");
+    const QString problem = nameProblem(name);
+    if (!problem.isEmpty())
+        return problem;
     QStringList kept;
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
-        if (part == QLatin1String(".."))
-            return QStringLiteral("entry with a \"..\" component");
         if (part != QLatin1String("."))
             kept.append(part);
     }

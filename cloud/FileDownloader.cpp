@@ -71,6 +71,10 @@ void FileDownloader::writeArrived()
     if (m_target->write(chunk) != chunk.size()) {
         qWarning() << "FileDownloader: cannot write" << m_targetPath << m_target->errorString();
         m_targetFailed = true;
+    } else if (m_target->pos() > m_maximumSize && reply->isRunning()) {
+        // What is read here no longer waits in the reply, where the bound would see it.
+        qWarning() << "FileDownloader: reply larger than" << m_maximumSize << "bytes, aborted" << reply->url();
+        reply->abort();
     }
 }
 
@@ -116,4 +120,9 @@ void FileDownloader::dropTarget()
         m_target->cancelWriting();
     m_target.reset();
     m_targetFailed = false;
+}
+
+QByteArray FileDownloader::getDownloadedData() const
+{
+    return m_downloadedData;
 }

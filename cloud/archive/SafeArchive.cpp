@@ -16,6 +16,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
+#include <quazip/unzip.h>
 
 namespace {
 
@@ -47,8 +48,8 @@ bool copyStream(QIODevice &from, QIODevice &to, qint64 *budget)
 // separators (a "\\" counts as one: archives made on Windows use it).
 QString nameProblem(const QString &name)
 {
-    // The archive library hands a name over whole, NUL included: opened as a C string, a name
-    // cut short there would land on another file than the one listed.
+    // A NUL would cut the name short where the file is opened, so that it lands on another
+    // file than the one listed; the others have no place in a name of ours either.
     if (hasControlCharacter(name))
         return QStringLiteral("entry name with a control character");
     // Only a leading "/" makes a name absolute here; "A:combo" is a folder name like any other.
@@ -103,12 +104,26 @@ struct Entry {
     bool isDir = false;
 };
 
+// The current entry's name as stored, every byte of it. The archive library reads a name
+// flagged as UTF-8 only up to a NUL, so a NUL there would go unseen in its text.
+bool readRawEntryName(QuaZip &zip, QByteArray &name)
+{
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip.getUnzFile(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    name = QByteArray(int(info.size_filename), '\0');
+    return unzGetCurrentFileInfo64(zip.getUnzFile(), nullptr, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0)
+           == UNZ_OK;
+}
+
 // Empty when the entry may be unpacked (then `entry` holds its cleaned name; an entry that
 // names the archive's root itself comes back with an empty name), else why it may not.
-QString checkEntry(const QuaZipFileInfo64 &info, Entry &entry)
+QString checkEntry(const QuaZipFileInfo64 &info, const QByteArray &rawName, Entry &entry)
 {
     if (info.isSymbolicLink())
         return QStringLiteral("symbolic link entry");
+    if (rawName.contains('\0'))
+        return QStringLiteral("entry name with a control character");
     // Archives made on Windows may separate with "\": judge those as separators too.
     QString name = info.name;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -185,10 +200,11 @@ QStringList extractInto(const QString &archivePath, const QString &targetFolder,
     qint64 declared = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info))
+        QByteArray rawName;
+        if (!zip.getCurrentFileInfo(&info) || !readRawEntryName(zip, rawName))
             return fail(QStringLiteral("unreadable entry list"));
         Entry entry;
-        const QString problem = checkEntry(info, entry);
+        const QString problem = checkEntry(info, rawName, entry);
         if (!problem.isEmpty())
             return fail(problem + QStringLiteral(": ") + info.name);
         declared += qint64(qMin<quint64>(info.uncompressedSize, quint64(MaxExtractedBytes) + 1));

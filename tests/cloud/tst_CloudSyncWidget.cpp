@@ -212,7 +212,8 @@ private slots:
     void lostUploadReplyDoesNotStopTheNextUpload()
     {
         m_fx->server().enqueueReply(Reply::noReply());
-        m_page->setStepLimitForTesting(300);
+        // Long enough for the upload to reach the service, which then keeps it waiting.
+        m_page->setStepLimitForTesting(2000);
         m_page->slot_startToUploadConfigFiles();
         QCOMPARE(m_events, QStringList({"loading", "end", "warn 16:", "removeOld", "end"}));
 

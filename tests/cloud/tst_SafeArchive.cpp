@@ -141,18 +141,22 @@ private slots:
     void namesWithControlCharactersAreRefusedWhole_data()
     {
         QTest::addColumn<ZipEntries>("entries");
-        QTest::newRow("NUL hides a second name") << ZipEntries{{"ok/first.json", "fine"},
-                                                            {QByteArray("macro.json") + '\0' + "evil.json", "evil"}};
-        QTest::newRow("two names cut to one") << ZipEntries{{QByteArray("a") + '\0' + "x", "x"}, {QByteArray("a") + '\0' + "y", "y"}};
-        QTest::newRow("tab") << ZipEntries{{"ok/first.json", "fine"}, {"a\tb.json", "tab"}};
-        QTest::newRow("escape in a folder name") << ZipEntries{{"ok/first.json", "fine"}, {"dir\x1b/x.json", "esc"}};
-        QTest::newRow("DEL") << ZipEntries{{"ok/first.json", "fine"}, {"a\x7f.json", "del"}};
+        QTest::addColumn<bool>("utf8");
+        const ZipEntries hidden{{"ok/first.json", "fine"}, {QByteArray("macro.json") + '\0' + "evil.json", "evil"}};
+        QTest::newRow("NUL hides a second name") << hidden << true;
+        QTest::newRow("NUL, name not flagged as UTF-8") << hidden << false;
+        QTest::newRow("two names cut to one")
+            << ZipEntries{{QByteArray("a") + '\0' + "x", "x"}, {QByteArray("a") + '\0' + "y", "y"}} << true;
+        QTest::newRow("tab") << ZipEntries{{"ok/first.json", "fine"}, {"a\tb.json", "tab"}} << true;
+        QTest::newRow("escape in a folder name") << ZipEntries{{"ok/first.json", "fine"}, {"dir\x1b/x.json", "esc"}} << true;
+        QTest::newRow("DEL") << ZipEntries{{"ok/first.json", "fine"}, {"a\x7f.json", "del"}} << false;
     }
 
     void namesWithControlCharactersAreRefusedWhole()
     {
         QFETCH(ZipEntries, entries);
-        QVERIFY(writeRaw(path("odd.zip"), storedZip(entries)));
+        QFETCH(bool, utf8);
+        QVERIFY(writeRaw(path("odd.zip"), storedZip(entries, utf8)));
         QString why;
         QVERIFY(SafeArchive::extractInto(path("odd.zip"), path("target"), &why).isEmpty());
         QVERIFY2(why.contains("control character"), qPrintable(why));

@@ -5,11 +5,13 @@
 #include <QPair>
 #include <QtEndian>
 
-// A zip archive written byte by byte: stored entries, names flagged as UTF-8 and kept exactly
-// as given, a NUL or any other byte included. Archive libraries cut such names short when
-// they write them, but an archive from elsewhere can hold them.
-inline QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &entries)
+// A zip archive written byte by byte: stored entries, names kept exactly as given, a NUL or
+// any other byte included, and flagged as UTF-8 when `utf8` is set (Python's zipfile leaves
+// the flag off for plain ASCII names). Archive libraries cut such names short when they write
+// them, but an archive from elsewhere can hold them.
+inline QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &entries, bool utf8 = true)
 {
+    const quint16 flags = utf8 ? 0x0800 : 0;
     const auto crc32 = [](const QByteArray &data) {
         quint32 crc = 0xffffffffu;
         for (const char byte : data) {
@@ -35,10 +37,10 @@ inline QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &entries)
         const QByteArray &name = entry.first;
         const QByteArray &data = entry.second;
         const quint32 offset = quint32(zip.size());
-        // Local header: version 2.0, UTF-8 flag, stored, a fixed 1980 date.
+        // Local header: version 2.0, stored, a fixed 1980 date.
         u32(zip, 0x04034b50);
         u16(zip, 20);
-        u16(zip, 0x0800);
+        u16(zip, flags);
         u16(zip, 0);
         u16(zip, 0);
         u16(zip, 0x21);
@@ -52,7 +54,7 @@ inline QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &entries)
         u32(directory, 0x02014b50);
         u16(directory, 20);
         u16(directory, 20);
-        u16(directory, 0x0800);
+        u16(directory, flags);
         u16(directory, 0);
         u16(directory, 0);
         u16(directory, 0x21);

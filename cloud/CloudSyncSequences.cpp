@@ -3,6 +3,7 @@
 #include "cloud/CloudSyncWidget.h"
 
 #include "cloud/FileDownloader.h"
+#include "cloud/UploadFile.h"
 #include "cloud/archive/SafeArchive.h"
 #include "cloud/archive/SafeFolder.h"
 #include "device/common/CurrentMouseType.h"
@@ -51,6 +52,9 @@ bool CloudSyncWidget::waitForUploadStep()
     m_lastServerMessage.clear();
     if (waitForStepResult(&m_uploadStepState, m_stepLimitMsec) == CloudStepDone)
         return true;
+    // An upload still on its way would refuse every later one: it ends with the step, and
+    // its archive is released. Queued to the worker's thread, ahead of any next upload.
+    QMetaObject::invokeMethod(m_pUploadFile, &UploadFile::abortUpload, Qt::QueuedConnection);
     emit sig_EndLoadingDialog();
     emit sig_ShowWarningDialogWithSpecifyMessageOnCloudSyncWidget(16, m_lastServerMessage);
     return false;
@@ -169,8 +173,13 @@ bool CloudSyncWidget::checkMacroArchiveOnServer(bool quiet)
 bool CloudSyncWidget::fetchArchive(const QString &name)
 {
     m_downloadStepState = CloudStepWaiting;
+    // Written beside its folder as it arrives; the archive there is replaced only by a whole one.
+    m_pFileDownloader->setTargetFile(archiveFolderPath(name) + ArchiveSuffix);
     emit sig_StartDownload(m_downloadUrl);
-    if (waitForStepResult(&m_downloadStepState, m_stepLimitMsec) == CloudStepDone && saveDownloadedArchive(name))
+    const int result = waitForStepResult(&m_downloadStepState, m_stepLimitMsec);
+    if (result == CloudStepWaiting)
+        m_pFileDownloader->cancel();
+    if (result == CloudStepDone && saveDownloadedArchive(name))
         return true;
     emit sig_EndLoadingDialog();
     emit sig_ShowWarningDialogOnCloudSyncWidget(19);
@@ -245,8 +254,9 @@ void CloudSyncWidget::slot_getDownLoadFilePathResult(int rCode, QString rConfigT
 
 void CloudSyncWidget::slot_saveFile()
 {
-    // Every finished reply counts; the bytes are judged when they are unpacked.
-    m_downloadStepState = CloudStepDone;
+    // The archive is on disk only after a whole, successful download; its entries are judged
+    // when it is unpacked.
+    m_downloadStepState = m_pFileDownloader->succeeded() ? CloudStepDone : CloudStepFailed;
 }
 
 void CloudSyncWidget::refreshDownloadButtonState()
@@ -269,17 +279,7 @@ QString CloudSyncWidget::archiveFolderPath(QString name)
 bool CloudSyncWidget::saveDownloadedArchive(QString name)
 {
     sendOperationEventToGA(QStringLiteral("保存下载"), QStringLiteral("成功"));
-    const QString archive = archiveFolderPath(name) + ArchiveSuffix;
-    qDebug() << "saveFile" << archive;
-    const QFileInfo existing(archive);
-    if ((existing.exists() || existing.isSymLink()) && !QFile::remove(archive)) {
-        qWarning() << "saveFile: cannot remove the old archive" << archive;
-        return false;
-    }
-    if (!replaceFileAtomically(archive, m_pFileDownloader->getDownloadedData())) {
-        qWarning() << "saveFile: cannot write" << archive;
-        return false;
-    }
+    qDebug() << "saveFile" << archiveFolderPath(name) + ArchiveSuffix;
     return discondenseDownLoadFile(archiveFolderPath(name));
 }
 

@@ -95,6 +95,7 @@ void CloudSyncWidget::createWorkers()
             &GetDownLoadFilePath::TkDownLoadFilePathJson);
 
     m_pFileDownloader = std::make_unique<FileDownloader>();
+    m_pFileDownloader->setMaximumSize(SafeArchive::MaxArchiveBytes);
     connect(m_pFileDownloader.get(), &FileDownloader::downloaded, this, &CloudSyncWidget::slot_saveFile);
     connect(this, &CloudSyncWidget::sig_StartDownload, m_pFileDownloader.get(), &FileDownloader::startDownload);
 }

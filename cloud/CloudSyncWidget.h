@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/CloudStepState.h"
+#include "cloud/archive/SafeArchive.h"
 
 #include <QString>
 #include <QWidget>
@@ -35,7 +36,7 @@ public:
 
     static constexpr int StepLimitMsec = 20000;
     // Largest configuration root that may be uploaded: 5 MiB, exclusive.
-    static constexpr qulonglong UploadSizeLimit = 5242880;
+    static constexpr qulonglong UploadSizeLimit = qulonglong(SafeArchive::UploadSizeLimit);
 
     void clearPasswordFields();
     void refreshDownloadButtonState();

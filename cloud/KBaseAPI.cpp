@@ -14,7 +14,6 @@ KBaseAPI::KBaseAPI(QObject *parent)
     : QObject(parent)
     , m_request(QUrl())
 {
-    m_request.setTransferTimeout(defaultTransferTimeout);
     connect(&m_manager, &QNetworkAccessManager::finished, this, &KBaseAPI::serviceRequestFinished);
 }
 
@@ -28,9 +27,9 @@ void KBaseAPI::setHeader(QNetworkRequest::KnownHeaders header, const QVariant &v
     m_request.setHeader(header, value);
 }
 
-void KBaseAPI::setTransferTimeout(int msec)
+void KBaseAPI::applyLimits(QNetworkReply *reply) const
 {
-    m_request.setTransferTimeout(msec);
+    ReplyLimits::apply(reply, m_transferTimeout, m_maximumReplySize);
 }
 
 bool KBaseAPI::refuseWhenBusy(const QString &url) const
@@ -80,15 +79,7 @@ bool KBaseAPI::send(const QString &url, const QByteArray *body)
     }
     m_request.setUrl(parsed);
     QNetworkReply *reply = body ? m_manager.post(m_request, *body) : m_manager.get(m_request);
-    if (m_maximumReplySize > 0) {
-        const qint64 limit = m_maximumReplySize;
-        connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
-            if (received > limit || total > limit) {
-                qWarning() << "KBaseAPI: reply larger than" << limit << "bytes, aborted" << reply->url();
-                reply->abort();
-            }
-        });
-    }
+    applyLimits(reply);
     return true;
 }
 

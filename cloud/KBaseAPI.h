@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/ReplyLimits.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -39,15 +41,18 @@ public:
 
     bool isBusy() const { return m_busy; }
 
-    // A request in flight fails with a network error after this long without traffic.
-    // The service can hang a connection forever, and a busy object refuses every later
-    // call, so a request gives up after 30 s by default.
-    void setTransferTimeout(int msec);
-    static constexpr int defaultTransferTimeout = 30000;
+    // A request fails with a network error when it has not ended this long after it was
+    // sent, however slowly its bytes keep coming. The service can hang or trickle a
+    // connection forever, and a busy object refuses every later call, so a request gives up
+    // after 30 s by default.
+    void setTransferTimeout(int msec) { m_transferTimeout = msec; }
+    int transferTimeout() const { return m_transferTimeout; }
+    static constexpr int defaultTransferTimeout = ReplyLimits::DefaultDeadlineMsec;
 
     // Replies are held in memory whole: one that grows beyond `bytes` is aborted and ends as
-    // a network error. 0 (the default) takes a reply of any size.
+    // a network error. JSON answers by default; a request that fetches files sets its own.
     void setMaximumReplySize(qint64 bytes) { m_maximumReplySize = bytes; }
+    qint64 maximumReplySize() const { return m_maximumReplySize; }
 
 public slots:
     void serviceRequestFinished(QNetworkReply *reply);
@@ -62,6 +67,8 @@ protected:
 
     QNetworkRequest &request() { return m_request; }
     QNetworkAccessManager &manager() { return m_manager; }
+    // The object's deadline and size bound on a reply it started itself.
+    void applyLimits(QNetworkReply *reply) const;
 
 private:
     bool send(const QString &url, const QByteArray *body);
@@ -69,7 +76,8 @@ private:
     QNetworkRequest m_request;
     QNetworkAccessManager m_manager;
     bool m_busy = false;
-    qint64 m_maximumReplySize = 0;
+    int m_transferTimeout = defaultTransferTimeout;
+    qint64 m_maximumReplySize = ReplyLimits::JsonReplyBytes;
 };
 
 // JSON requests: base of every sharing-center request.

@@ -1,5 +1,12 @@
 #include "cloud/KDownloadFile.h"
 
+#include "profile/stores/StoreCommon.h"
+
+KDownloadFile::KDownloadFile()
+{
+    setMaximumReplySize(ShareFileSizeLimit);
+}
+
 KDownloadFile::~KDownloadFile()
 {
     disconnect(&manager(), nullptr, this, nullptr);

@@ -5,12 +5,14 @@
 
 #include <functional>
 
-// Downloads the file of a shared item into memory. A call while a download is in flight
+// Downloads the file of a shared item into memory, at most ShareFileSizeLimit bytes (the
+// largest file that is shared); a longer reply fails. A call while a download is in flight
 // is refused (one request per object); the running download keeps its record and callback.
 class KDownloadFile : public KHttp::KBaseHttpController
 {
     Q_OBJECT
 public:
+    KDownloadFile();
     using Callback = std::function<void(bool ok, QString message, TransferModel model, QByteArray data, QString savePath)>;
 
     ~KDownloadFile() override;

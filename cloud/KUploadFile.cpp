@@ -45,10 +45,10 @@ void KUploadFile::uploadFile(QString localPath, Callback callback)
     part.setBodyDevice(m_file.get());
     multiPart->append(part);
 
-    QNetworkRequest uploadRequest(QUrl(ServiceSettings::cloudBaseUrl() + QStringLiteral("/v1/file/upload")));
-    uploadRequest.setTransferTimeout(request().transferTimeout());
+    const QNetworkRequest uploadRequest(QUrl(ServiceSettings::cloudBaseUrl() + QStringLiteral("/v1/file/upload")));
     QNetworkReply *reply = manager().post(uploadRequest, multiPart);
     multiPart->setParent(reply);
+    applyLimits(reply);
 }
 
 void KUploadFile::requestFinished(QNetworkReply *reply, QByteArray body, int statusCode)

@@ -21,7 +21,15 @@ KWebImage::KWebImage(QObject *parent)
     : QObject(parent)
     , m_cacheFolder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QLatin1Char('/')
                     + QCoreApplication::applicationName() + QStringLiteral("/WebImageCache"))
+    , m_transferTimeout(KHttp::KBaseAPI::defaultTransferTimeout)
 {
+}
+
+void KWebImage::setTransferTimeout(int msec)
+{
+    m_transferTimeout = msec;
+    if (m_downloader)
+        m_downloader->setTransferTimeout(msec);
 }
 
 KWebImage::~KWebImage()
@@ -69,6 +77,7 @@ void KWebImage::loadImage(const QString &url, Callback callback)
     if (!m_downloader) {
         m_downloader = new KHttp::KDownloaderSmall(this);
         m_downloader->setMaximumReplySize(MaxPictureBytes);
+        m_downloader->setTransferTimeout(m_transferTimeout);
     }
     m_downloader->download(url, name, [this](bool ok, QString message, QString n, QByteArray data) {
         downloaded(ok, message, n, data);

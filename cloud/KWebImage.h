@@ -23,6 +23,9 @@ public:
     void loadImage(const QString &url, Callback callback);
     void loadImageToLabel(const QString &url, QLabel *label);
 
+    // Time a picture's download may take in all (30 s unless set); past it the load fails.
+    void setTransferTimeout(int msec);
+
     QString cacheFolder() const { return m_cacheFolder; }
     static int freshDays() { return 3; }
 
@@ -36,4 +39,5 @@ private:
     QString m_url;
     Callback m_callback;
     KHttp::KDownloaderSmall *m_downloader = nullptr; // Qt child
+    int m_transferTimeout;
 };

@@ -1,5 +1,6 @@
 #include "cloud/TKAccountManage.h"
 
+#include "cloud/ReplyLimits.h"
 #include "platform/ServiceSettings.h"
 
 #include <QDebug>
@@ -32,6 +33,7 @@ TKAccountManage::TKAccountManage(QObject *parent)
     , m_pManager(new QNetworkAccessManager(this))
     , m_baseUrl(ServiceSettings::cloudBaseUrl())
     , m_token(this)
+    , m_transferTimeout(ReplyLimits::DefaultDeadlineMsec)
 {
     connect(m_pManager, &QNetworkAccessManager::finished, this, &TKAccountManage::sigFinished);
 }
@@ -50,7 +52,12 @@ void TKAccountManage::postJson(int index, const QByteArray &body)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("Authorization", m_token.GetToken().toUtf8());
     qDebug() << "TKAccountManage::postJson" << url.toString();
-    m_pManager->post(request, body);
+    applyLimits(m_pManager->post(request, body));
+}
+
+void TKAccountManage::applyLimits(QNetworkReply *reply) const
+{
+    ReplyLimits::apply(reply, m_transferTimeout, ReplyLimits::JsonReplyBytes);
 }
 
 QByteArray TKAccountManage::compactJson(const QJsonObject &body)

@@ -20,6 +20,12 @@ public:
     static QString getRequestPath(int index);
     void postJson(int index, const QByteArray &body);
 
+    // A request fails as a network error when it has not ended this long after it was sent
+    // (30 s unless set), or when its answer grows beyond a JSON answer's size. Set it before
+    // the object moves to its thread.
+    void setTransferTimeout(int msec) { m_transferTimeout = msec; }
+    int transferTimeout() const { return m_transferTimeout; }
+
 signals:
     void sigFinished(QNetworkReply *reply);
 
@@ -42,8 +48,13 @@ protected:
     static AccountReply readReply(QNetworkReply *reply, int codeWhenAbsent, const QString &networkErrorText,
                                   const QString &serverErrorText);
     static QByteArray compactJson(const QJsonObject &body);
+    // The bounds above, on a reply of this object's manager.
+    void applyLimits(QNetworkReply *reply) const;
 
     QNetworkAccessManager *m_pManager; // Qt child: moves with the object to its thread
     QString m_baseUrl;
     OperateToken m_token;
+
+private:
+    int m_transferTimeout;
 };

@@ -17,7 +17,7 @@ UploadFile::~UploadFile() = default;
 
 void UploadFile::uploadFolderAsZip(QString fileName, bool state)
 {
-    if (m_inFlight) {
+    if (m_reply) {
         qDebug() << "UploadFile: an upload is in flight, refused" << fileName;
         return;
     }
@@ -44,18 +44,39 @@ void UploadFile::uploadFolderAsZip(QString fileName, bool state)
 
     const QUrl url(m_baseUrl + getRequestPath(6));
     qDebug() << "UploadFile::uploadFolderAsZip" << url.toString();
-    QNetworkReply *reply = m_pManager->post(QNetworkRequest(url), multiPart);
-    multiPart->setParent(reply); // the body lives exactly as long as its reply
-    m_inFlight = true;
+    m_reply = m_pManager->post(QNetworkRequest(url), multiPart);
+    multiPart->setParent(m_reply); // the body lives exactly as long as its reply
+    applyLimits(m_reply);
+}
+
+void UploadFile::abortUpload()
+{
+    if (!m_reply)
+        return;
+    qDebug() << "UploadFile: upload given up" << m_reply->url();
+    // Forgotten first: its end, which the abort brings at once, is no longer reported.
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->abort();
+    releaseArchive();
+}
+
+void UploadFile::releaseArchive()
+{
+    if (m_pFile)
+        m_pFile->close();
+    m_pFile.reset();
 }
 
 void UploadFile::slots_onSigFinished(QNetworkReply *reply)
 {
+    if (reply != m_reply) {
+        reply->deleteLater();
+        return;
+    }
+    m_reply = nullptr;
     const AccountReply r = readReply(reply, 0, tr("Network Error, please try again later"),
                                      tr("Server error, please try again later"));
-    m_inFlight = false;
-    if (m_pFile)
-        m_pFile->close();
-    m_pFile.reset();
+    releaseArchive();
     emit sigUploadFileRet(r.code, r.msg, r.dataText("filePath"));
 }

@@ -1,5 +1,7 @@
 #include "platform/ServiceUrl.h"
 
+#include "platform/ControlCharacters.h"
+
 namespace ServiceUrl {
 
 bool isWebUrl(const QUrl &url)
@@ -21,12 +23,8 @@ QString safeFileNameFromUrl(const QString &url)
     // to, so it ends the name just like "/".
     const int cut = qMax(url.lastIndexOf(QLatin1Char('/')), url.lastIndexOf(QLatin1Char('\\')));
     const QString name = url.mid(cut + 1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || hasControlCharacter(name))
         return QString();
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QString();
-    }
     return name;
 }
 

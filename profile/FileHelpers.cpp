@@ -1,5 +1,7 @@
 #include "profile/FileHelpers.h"
 
+#include "platform/ControlCharacters.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -248,7 +250,7 @@ bool removeFileIfExists(const QFileInfo &file)
 bool isPlainItemName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
-           && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+           && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) && !hasControlCharacter(name);
 }
 
 bool renameFileOrDir(const QString &path, const QString &newName)

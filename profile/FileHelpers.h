@@ -45,7 +45,8 @@ bool removeDirectory(const QString &path);
 bool removeFileIfExists(const QFileInfo &file);
 
 // Renames in place. The new name must be a plain name: empty names and names holding "/",
-// "\\" or ".." are refused, so a typed name cannot move an item out of its folder.
+// "\\", ".." or a control character are refused, so a typed name cannot move an item out of
+// its folder, and every name kept goes through the cloud archive and back.
 bool renameFileOrDir(const QString &path, const QString &newName);
 bool isPlainItemName(const QString &name);
 

@@ -69,6 +69,11 @@ QString getMouseModelName(int type)
     return QStringLiteral("osprey");
 }
 
+bool isDeviceNameOf(const QString &deviceName, int type)
+{
+    return deviceName.compare(getMouseModelName(type), Qt::CaseInsensitive) == 0;
+}
+
 int stringToMouseType(const QString &text)
 {
     for (const MouseModelTable::Row &row : MouseModelTable::Rows) {

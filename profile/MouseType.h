@@ -33,6 +33,9 @@ enum MouseType : int {
 QString getMouseModelName(int type);
 // Exact, case-sensitive; unknown text gives 0.
 int stringToMouseType(const QString &text);
+// Whether a shared item's `deviceName` names the model of `type`. Letter case does not
+// count: items carry the lower-case word, the sharing center shows it in capitals.
+bool isDeviceNameOf(const QString &deviceName, int type);
 
 // Families.
 bool isCorvoMouse(int type);

@@ -1,6 +1,7 @@
 #include "share/GSMDialogBase.h"
 
 #include "profile/DebugLog.h"
+#include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/StoreCommon.h"
@@ -84,7 +85,7 @@ void GSMDialogBase::closeDialog()
     deleteLater();
 }
 
-QString GSMDialogBase::connectedDeviceName()
+bool GSMDialogBase::isForConnectedDevice(const QString &deviceName)
 {
-    return getDeviceName(MouseConfigControl::instance()->getMouseType()).toUpper();
+    return isDeviceNameOf(deviceName, MouseConfigControl::instance()->getMouseType());
 }

@@ -24,9 +24,9 @@ public:
 
     void closeDialog();
 
-    // The connected mouse's model word in upper case, as the service sends it back; an item
-    // is for the connected mouse only when its deviceName is exactly this.
-    static QString connectedDeviceName();
+    // Whether an item with this deviceName is for the connected mouse, whatever the letter
+    // case: the items carry the lower-case word.
+    static bool isForConnectedDevice(const QString &deviceName);
 
 protected:
     // The steps every concrete constructor takes after building its form.

@@ -35,7 +35,7 @@ void GSMDialogSharedInfo::downloadAndClose()
 
 void GSMDialogSharedInfo::on_btnDownload_clicked()
 {
-    if (m_model.deviceName == connectedDeviceName()) {
+    if (isForConnectedDevice(m_model.deviceName)) {
         downloadAndClose();
         return;
     }

@@ -269,7 +269,7 @@ void GSMViewSharedCenter::onItemBtn1Clicked(TransferModel data)
 
 void GSMViewSharedCenter::onItemBtn2Clicked(TransferModel data)
 {
-    if (data.deviceName == GSMDialogBase::connectedDeviceName()) {
+    if (GSMDialogBase::isForConnectedDevice(data.deviceName)) {
         downloadItem(data);
         return;
     }

@@ -77,6 +77,7 @@ class CloudPictureLoader : public SharedPictureLoader
 {
 public:
     void loadImage(const QString &url, Callback callback) override { m_loader.loadImage(url, std::move(callback)); }
+    void setTransferTimeout(int msec) override { m_loader.setTransferTimeout(msec); }
 
 private:
     KWebImage m_loader;

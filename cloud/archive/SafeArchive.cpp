@@ -1,6 +1,7 @@
 #include "cloud/archive/SafeArchive.h"
 
 #include "cloud/archive/SafeFolder.h"
+#include "platform/ControlCharacters.h"
 #include "profile/FileHelpers.h"
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
+#include <quazip/unzip.h>
 
 namespace {
 
@@ -42,12 +44,34 @@ bool copyStream(QIODevice &from, QIODevice &to, qint64 *budget)
     return true;
 }
 
+// Why an archive entry name may not be unpacked; empty when it may. The name has "/"
+// separators (a "\\" counts as one: archives made on Windows use it).
+QString nameProblem(const QString &name)
+{
+    // A NUL would cut the name short where the file is opened, so that it lands on another
+    // file than the one listed; the others have no place in a name of ours either.
+    if (hasControlCharacter(name))
+        return QStringLiteral("entry name with a control character");
+    // Only a leading "/" makes a name absolute here; "A:combo" is a folder name like any other.
+    if (name.startsWith(QLatin1Char('/')))
+        return QStringLiteral("absolute entry");
+    if (name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QStringLiteral("entry with a \"..\" component");
+    return QString();
+}
+
 bool addFolder(QuaZip &zip, const QDir &dir, const QString &prefix)
 {
     const QFileInfoList entries = dir.entryInfoList(ZippedEntries, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink()) {
             qDebug() << "SafeArchive: link left out" << entry.filePath();
+            continue;
+        }
+        // A name the unpacker would refuse or read otherwise would make the whole archive
+        // useless; the macro library never makes one, so only a stray file is left out.
+        if (entry.fileName().contains(QLatin1Char('\\')) || !nameProblem(entry.fileName()).isEmpty()) {
+            qWarning() << "SafeArchive: name cannot travel in an archive, left out" << entry.filePath();
             continue;
         }
         const QString name = prefix + entry.fileName();
@@ -80,24 +104,35 @@ struct Entry {
     bool isDir = false;
 };
 
+// The current entry's name as stored, every byte of it. The archive library reads a name
+// flagged as UTF-8 only up to a NUL, so a NUL there would go unseen in its text.
+bool readRawEntryName(QuaZip &zip, QByteArray &name)
+{
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip.getUnzFile(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    name = QByteArray(int(info.size_filename), '\0');
+    return unzGetCurrentFileInfo64(zip.getUnzFile(), nullptr, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0)
+           == UNZ_OK;
+}
+
 // Empty when the entry may be unpacked (then `entry` holds its cleaned name; an entry that
 // names the archive's root itself comes back with an empty name), else why it may not.
-QString checkEntry(const QuaZipFileInfo64 &info, Entry &entry)
+QString checkEntry(const QuaZipFileInfo64 &info, const QByteArray &rawName, Entry &entry)
 {
     if (info.isSymbolicLink())
         return QStringLiteral("symbolic link entry");
+    if (rawName.contains('\0'))
+        return QStringLiteral("entry name with a control character");
     // Archives made on Windows may separate with "\": judge those as separators too.
     QString name = info.name;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.startsWith(QLatin1Char('/')))
-        return QStringLiteral("absolute entry");
-    if (name.size() >= 2 && name.at(0).isLetter() && name.at(1) == QLatin1Char(':'))
-        return QStringLiteral("absolute entry");
+    const QString problem = nameProblem(name);
+    if (!problem.isEmpty())
+        return problem;
     QStringList kept;
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
-        if (part == QLatin1String(".."))
-            return QStringLiteral("entry with a \"..\" component");
         if (part != QLatin1String("."))
             kept.append(part);
     }
@@ -165,10 +200,11 @@ QStringList extractInto(const QString &archivePath, const QString &targetFolder,
     qint64 declared = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info))
+        QByteArray rawName;
+        if (!zip.getCurrentFileInfo(&info) || !readRawEntryName(zip, rawName))
             return fail(QStringLiteral("unreadable entry list"));
         Entry entry;
-        const QString problem = checkEntry(info, entry);
+        const QString problem = checkEntry(info, rawName, entry);
         if (!problem.isEmpty())
             return fail(problem + QStringLiteral(": ") + info.name);
         declared += qint64(qMin<quint64>(info.uncompressedSize, quint64(MaxExtractedBytes) + 1));

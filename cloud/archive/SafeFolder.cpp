@@ -4,20 +4,42 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
 
 namespace {
 
 // Not hidden; System so that broken links are seen (and skipped) too.
 constexpr QDir::Filters Listed = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
 
-// Plain copy into a new file: no temporary file per copy, which made a library of a few hundred
-// macros take seconds; NewOnly never opens through a link that appeared at the name. A copy
-// that fails leaves no half-written file behind.
+// A name beside `to` in the form the start-up clean-up knows as a save's leftover ("<name>."
+// and six letters or digits), so a copy killed half-way leaves nothing that lasts.
+QString temporaryNameFor(const QString &to)
+{
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = to + QLatin1Char('.');
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+    return name;
+}
+
+// Copies into a new file beside the target, then renames it over the target: a copy that
+// fails half-way (a full disk) leaves the old file whole and no temporary behind. No sync to
+// disk per file, which made a library of a few hundred macros take seconds. NewOnly never
+// opens through a link that appeared at the temporary's name, and the rename replaces a link
+// at the target itself, never what it points to.
 bool copyFile(const QString &from, const QString &to)
 {
     QFile in(from);
-    QFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QFile out;
+    for (int attempt = 0; attempt < 10 && !out.isOpen(); ++attempt) {
+        out.setFileName(temporaryNameFor(to));
+        out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (!out.isOpen())
         return false;
     bool ok = true;
     while (ok && !in.atEnd()) {
@@ -26,11 +48,11 @@ bool copyFile(const QString &from, const QString &to)
     }
     ok = ok && out.flush();
     out.close();
-    if (!ok || out.error() != QFileDevice::NoError) {
+    ok = ok && out.error() == QFileDevice::NoError
+         && ::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(to).constData()) == 0;
+    if (!ok)
         out.remove();
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 } // namespace
@@ -61,7 +83,7 @@ bool copyInto(const QString &from, const QString &to, bool cover)
             if (!copyInto(entry.filePath(), destination, cover))
                 return false;
         } else if (entry.isFile()) {
-            if (cover && (existing.exists() || existing.isSymLink()) && !QFile::remove(destination))
+            if (!cover && (existing.exists() || existing.isSymLink()))
                 return false;
             if (!copyFile(entry.filePath(), destination)) {
                 qWarning() << "SafeFolder: cannot copy" << entry.filePath() << "to" << destination;

@@ -11,8 +11,9 @@ namespace SafeFolder {
 // Copies the tree of `from` into `to` (made, one level, when missing; a link there is refused).
 // Entries are taken in name order, ignoring case; hidden entries and links in `from` are left
 // out. A file whose name already exists in the target replaces that entry (a link is replaced,
-// never written through) when `cover` is set, otherwise the copy fails. Stops at the first
-// failure and returns false.
+// never written through) when `cover` is set, otherwise the copy fails. Each file is written
+// whole beside its target and then renamed over it, so a copy that fails (a full disk) leaves
+// the old file. Stops at the first failure and returns false.
 bool copyInto(const QString &from, const QString &to, bool cover);
 
 // Removes the folder with everything in it, and nothing else: no parent folder, nothing a link

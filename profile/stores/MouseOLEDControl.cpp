@@ -14,12 +14,19 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
 const QString PictureName = QStringLiteral("drawImage.BMP");
 constexpr int LoopEndDelayMsec = 50;
+// The cloud requests' deadline unless a test sets another, and how much longer the picture
+// download waits for its answer.
+constexpr int RequestDeadlineMsec = 30000;
+constexpr int PictureWaitMarginMsec = 2000;
 
 MouseOLEDControl *s_instance = nullptr;
 
@@ -60,6 +67,7 @@ MouseOLEDControl *MouseOLEDControl::instance()
 MouseOLEDControl::MouseOLEDControl()
     : QObject(nullptr)
     , m_publisher(std::make_unique<SharedItemPublisher>())
+    , m_pictureWaitMsec(RequestDeadlineMsec + PictureWaitMarginMsec)
 {
 }
 
@@ -69,6 +77,8 @@ void MouseOLEDControl::setRequestTimeoutForTesting(int msec)
 {
     m_publisher->setTransferTimeout(msec);
     m_downloadFile.setTransferTimeout(msec);
+    m_webImage.setTransferTimeout(msec);
+    m_pictureWaitMsec = msec + PictureWaitMarginMsec;
 }
 
 bool MouseOLEDControl::shareOLED(TransferModel item)
@@ -84,7 +94,7 @@ bool MouseOLEDControl::shareOLED(TransferModel item)
 bool MouseOLEDControl::showSharedOLEDPreview(TransferModel item)
 {
     m_lastDialogItem = item;
-    return SharingSeam::openDialog(item.deviceName == QLatin1String("FALCON") ? SharingDialog::OLEDPreview
+    return SharingSeam::openDialog(isDeviceNameOf(item.deviceName, MouseType_Falcon) ? SharingDialog::OLEDPreview
                                                                               : SharingDialog::OLEDPreview2,
                                    item);
 }
@@ -109,18 +119,30 @@ bool MouseOLEDControl::downloadSharedOLED(TransferModel item)
     }
     m_waitingForPicture = true;
 
-    bool fetched = false;
-    QString cachedPath;
+    // Shared with the loader's callback, which may come after the loop has given up.
+    struct Answer {
+        bool fetched = false;
+        QString cachedPath;
+        QPointer<QEventLoop> loop;
+    };
+    const auto answer = std::make_shared<Answer>();
     if (SharedPictureLoader *loader = m_webImage.get()) {
         QEventLoop loop;
-        loader->loadImage(item.fileUrl, [&](bool ok, QString, QString path) {
-            fetched = ok;
-            cachedPath = path;
-            QTimer::singleShot(LoopEndDelayMsec, &loop, &QEventLoop::quit);
+        answer->loop = &loop;
+        loader->loadImage(item.fileUrl, [answer](bool ok, QString, QString path) {
+            answer->fetched = ok;
+            answer->cachedPath = path;
+            if (answer->loop)
+                QTimer::singleShot(LoopEndDelayMsec, answer->loop.data(), &QEventLoop::quit);
         });
+        // The request ends by its own deadline; this bound only keeps a loader that never
+        // answers from holding the caller for good.
+        QTimer::singleShot(m_pictureWaitMsec, &loop, &QEventLoop::quit);
         loop.exec();
     }
     m_waitingForPicture = false;
+    const bool fetched = answer->fetched;
+    const QString cachedPath = answer->cachedPath;
 
     bool stored = false;
     if (fetched) {

@@ -24,13 +24,13 @@ public:
     bool shareOLED(TransferModel item);
     bool showSharedOLEDPreview(TransferModel item);
     void uploadSharedOLED(TransferModel item);
-    // Blocks the caller (running events) until the picture is stored or has failed; true
-    // when it was stored.
+    // Blocks the caller (running events) until the picture is stored or has failed, at most
+    // a little longer than a request's deadline; true when it was stored.
     bool downloadSharedOLED(TransferModel item);
     void saveSharedOLEDAs(TransferModel item, const QString &folder);
     bool deletePictureFolder(int id);
 
-    // Test-only: time after which a silent service counts as a failed request.
+    // Test-only: time after which a silent or trickling service counts as a failed request.
     void setRequestTimeoutForTesting(int msec);
     // Test-only: the item handed to the last dialog request.
     TransferModel lastDialogItem() const { return m_lastDialogItem; }
@@ -49,6 +49,8 @@ private:
     QString m_saveFolder;
     SeamRequest<SharedPictureLoader> m_webImage{&SharingSeam::createPictureLoader, "picture loader"};
     bool m_waitingForPicture = false;
+    // Longest wait for the picture loader's answer: a little past the request's deadline.
+    int m_pictureWaitMsec;
     TransferModel m_lastDialogItem;
 };
 

@@ -64,6 +64,7 @@ public:
     using Callback = std::function<void(bool ok, QString url, QString localPath)>;
     virtual ~SharedPictureLoader() = default;
     virtual void loadImage(const QString &url, Callback callback) = 0;
+    virtual void setTransferTimeout(int msec) = 0;
 };
 
 // The sharing-center dialogs the stores open, each with one item, modal over the main window.

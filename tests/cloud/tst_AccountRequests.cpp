@@ -238,6 +238,10 @@ private slots:
         QTest::newRow("wrong types read as empty")
             << QByteArray("{\"code\":0,\"configType\":5,\"data\":\"http://h/a.zip\"}") << QVariantList({0, "", "", ""});
         QTest::newRow("no data") << QByteArray("{\"code\":0,\"msg\":\"m\"}") << QVariantList({0, "", "m", ""});
+        QTest::newRow("answer beyond the bound")
+            << QByteArray("{\"code\":0,\"msg\":\"m\",\"configType\":\"macro\",\"data\":{\"filePath\":\"http://h/a.zip\"}}")
+                   + QByteArray(1024 * 1024, ' ')
+            << QVariantList({-1, "", "Network Error, please try again later", ""});
     }
 
     void archivePathRepliesCarryTypeAndPath()
@@ -250,6 +254,20 @@ private slots:
         request.TkDownLoadFilePathJson("");
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy[0], signal);
+    }
+
+    // An answer that trickles in ends at the request's deadline, counted from its start.
+    void tricklingAnswerEndsAtTheDeadline()
+    {
+        m_fx->server().enqueueReply(
+            Reply::trickle("{\"code\":0,\"msg\":\"m\",\"configType\":\"macro\",\"data\":{\"filePath\":\"http://h/a.zip\"}}", 25));
+        GetDownLoadFilePath request;
+        QCOMPARE(request.transferTimeout(), 30000); // what a run of the program uses
+        request.setTransferTimeout(500);
+        QSignalSpy spy(&request, &GetDownLoadFilePath::sig_DownLoadFilePathRet);
+        request.TkDownLoadFilePathJson("");
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 20000);
+        QCOMPARE(spy[0], QVariantList({-1, "", "Network Error, please try again later", ""}));
     }
 
     void loginStoresOnlyAcceptedLogins_data()
@@ -594,6 +612,50 @@ private slots:
         QCOMPARE(downloader.error() == QNetworkReply::NoError, ok);
         QCOMPARE(downloader.getDownloadedData(), ok ? QByteArray("\x01\x02firmware", 10) : QByteArray());
         QVERIFY(!m_fx->server().lastRequest().hasHeader("Authorization"));
+    }
+
+    // Every download is bounded in size and time; one written into a file lands there only
+    // whole, and a failed one leaves the file as it was.
+    void fileDownloaderBounds_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("intoFile");
+        QTest::addColumn<bool>("trickle");
+        QTest::addColumn<bool>("ok");
+        const int bound = 64 * 1024;
+        QTest::newRow("at the bound") << bound << false << false << true;
+        QTest::newRow("one byte more") << bound + 1 << false << false << false;
+        QTest::newRow("into a file at the bound") << bound << true << false << true;
+        QTest::newRow("into a file, one byte more") << bound + 1 << true << false << false;
+        QTest::newRow("trickling") << 400 << false << true << false;
+        QTest::newRow("trickling into a file") << 400 << true << true << false;
+    }
+
+    void fileDownloaderBounds()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, intoFile);
+        QFETCH(bool, trickle);
+        QFETCH(bool, ok);
+        const QByteArray body(size, 'z');
+        m_fx->server().enqueueReply(trickle ? Reply::trickle(body, 25) : Reply::raw(200, body));
+        const QString target = m_fx->appDir().filePath("MacroFiles.zip");
+        QVERIFY(writeRaw(target, "old archive"));
+        FileDownloader downloader;
+        QCOMPARE(downloader.transferTimeout(), 30000); // what a run of the program uses
+        downloader.setMaximumSize(64 * 1024);
+        if (trickle)
+            downloader.setTransferTimeout(500);
+        if (intoFile)
+            downloader.setTargetFile(target);
+        QSignalSpy spy(&downloader, &FileDownloader::downloaded);
+        downloader.startDownload(m_fx->server().baseUrl() + "/files/1/MacroFiles.zip");
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 20000);
+        QCOMPARE(downloader.succeeded(), ok);
+        QCOMPARE(downloader.getDownloadedData(), ok && !intoFile ? body : QByteArray());
+        QCOMPARE(readRaw(target), ok && intoFile ? body : QByteArray("old archive"));
+        QCOMPARE(QDir(m_fx->appDir().path()).entryList({"MacroFiles.zip*"}, QDir::Files | QDir::Hidden),
+                 QStringList({"MacroFiles.zip"}));
     }
 
     // A certificate nobody vouches for ends the request as a network error: no login is stored

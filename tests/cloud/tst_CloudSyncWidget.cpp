@@ -6,6 +6,7 @@
 #include "common/CloudServiceState.h"
 #include "common/FileTestSupport.h"
 #include "common/MarkingTranslator.h"
+#include "common/StoredZip.h"
 #include "common/ServiceTestCase.h"
 #include "device/common/CurrentMouseType.h"
 #include "profile/OperateToken.h"
@@ -17,6 +18,7 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -60,6 +62,16 @@ QByteArray zipOf(const QMap<QString, QByteArray> &files, const QString &linkName
         out.close();
     }
     zip.close();
+    return bytes;
+}
+
+// Bytes that do not compress.
+QByteArray noise(qint64 size)
+{
+    QByteArray bytes(int(size), '\0');
+    QRandomGenerator generator(7);
+    for (char &byte : bytes)
+        byte = char(generator.generate());
     return bytes;
 }
 
@@ -195,6 +207,43 @@ private slots:
         QVERIFY(!download->isEnabled()); // keeps its state
     }
 
+    // A reply lost once: the step gives up with warning 16 and takes the upload with it, so the
+    // next upload goes out and succeeds once the service answers again.
+    void lostUploadReplyDoesNotStopTheNextUpload()
+    {
+        m_fx->server().enqueueReply(Reply::noReply());
+        // Long enough for the upload to reach the service, which then keeps it waiting.
+        m_page->setStepLimitForTesting(2000);
+        m_page->slot_startToUploadConfigFiles();
+        QCOMPARE(m_events, QStringList({"loading", "end", "warn 16:", "removeOld", "end"}));
+
+        m_events.clear();
+        m_page->setStepLimitForTesting(CloudSyncWidget::StepLimitMsec);
+        m_page->slot_startToUploadConfigFiles();
+        QCOMPARE(m_events, QStringList({"loading", "end", "warn 17", "removeOld", "end"}));
+        QCOMPARE(servicePaths(m_fx->server()),
+                 QList<QByteArray>({"POST /v1/file/upload", "POST /v1/file/upload", "POST /v1/driver/config2/save",
+                                    "POST /v1/file/upload", "POST /v1/driver/macro/config/save"}));
+        QCOMPARE(m_service->fileAt(m_service->storedArchiveUrl(Email, "falcon")), readRaw(modelFolder() + ".zip"));
+    }
+
+    // The largest library that may go up comes back down whole: the download and unpack
+    // bounds leave room for everything an upload can hold.
+    void largestUploadableLibraryComesBack()
+    {
+        const qint64 room = qint64(CloudSyncWidget::UploadSizeLimit - 1 - m_page->dirFileSize(getConfigFilesPath()));
+        QVERIFY(writeRaw(macroFolder() + "/默认文件夹/noise.bin", noise(room)));
+        m_page->slot_startToUploadConfigFiles();
+        QCOMPARE(m_events, QStringList({"loading", "end", "warn 17", "removeOld", "end"}));
+        const auto macros = treeOf(macroFolder());
+        QVERIFY(QFile::remove(macroFolder() + "/默认文件夹/noise.bin"));
+
+        m_events.clear();
+        m_page->slot_startToDownLoadFiles();
+        QCOMPARE(m_events, QStringList({"loading", "end", "warn 22"}));
+        QCOMPARE(treeOf(macroFolder()), macros);
+    }
+
     // Download
 
     void downloadReplacesFilesKeepsLocalOnesAndReloads()
@@ -267,6 +316,9 @@ private slots:
         QTest::newRow("link entry") << "link" << QStringList({"loading", "end", "warn 19", "end"});
         QTest::newRow("copy fails") << "copy" << QStringList({"loading", "end", "warn 19", "end"});
         QTest::newRow("address not on the web") << "file url" << QStringList({"loading", "end", "warn 19", "end"});
+        QTest::newRow("NUL in a name") << "nul" << QStringList({"loading", "end", "warn 19", "end"});
+        QTest::newRow("unpacks beyond the bound") << "deep" << QStringList({"loading", "end", "warn 19", "end"});
+        QTest::newRow("download beyond the bound") << "long" << QStringList({"loading", "end", "warn 19", "end"});
     }
 
     void downloadFailuresLeaveFoldersAsTheyWere()
@@ -295,6 +347,15 @@ private slots:
                                                 "\"data\":{\"filePath\":\"file://"
                                                 + planted.toUtf8() + "\"}}"));
         }
+        else if (failure == "nul")
+            m_service->storeArchive(Email, "macro",
+                                    storedZip({{QByteArray("默认文件夹/宏1.json") + '\0' + "evil.json", "{\"Name\":\"evil\"}"}}),
+                                    "MacroFiles.zip");
+        else if (failure == "deep")
+            storeMacroArchive({{"默认文件夹/宏1.json", "{}"},
+                               {"默认文件夹/big.bin", QByteArray(int(SafeArchive::MaxExtractedBytes), 'x')}});
+        else if (failure == "long")
+            storeMacroArchive({{"默认文件夹/宏1.json", "{}"}, {"默认文件夹/big.bin", noise(SafeArchive::MaxArchiveBytes)}});
         if (failure == "404")
             storeMacroArchive({{"默认文件夹/宏1.json", "{}"}});
         if (failure == "copy") {

@@ -173,6 +173,53 @@ private slots:
         QVERIFY(!downloader.isBusy());
     }
 
+    // A byte now and then restarts no clock: the request ends at its deadline, counted from
+    // its start, and the object takes the next request.
+    void tricklingReplyEndsAtTheDeadline()
+    {
+        m_fx->server().enqueueReply(TestHttpServer::Reply::trickle(QByteArray(400, 'x'), 25));
+        m_fx->server().setReply("/next", TestHttpServer::Reply::raw(200, "next"));
+        KHttp::KDownloaderSmall downloader;
+        downloader.setTransferTimeout(500);
+        DownloadResult r;
+        downloader.download(m_fx->server().baseUrl() + "/trickle", "n", recordInto(r));
+        QTRY_COMPARE_WITH_TIMEOUT(r.calls, 1, 20000);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QString::number(int(QNetworkReply::OperationCanceledError)));
+        DownloadResult next;
+        downloader.download(m_fx->server().baseUrl() + "/next", "n", recordInto(next));
+        QTRY_COMPARE(next.calls, 1);
+        QCOMPARE(next.data, QByteArray("next"));
+    }
+
+    // The bounds a request gets when its owner sets none: a run of the program sets none.
+    void requestsCarryBoundsByDefault()
+    {
+        RecordingApi api;
+        QCOMPARE(api.transferTimeout(), 30000);
+        QCOMPARE(api.maximumReplySize(), qint64(1024 * 1024));
+    }
+
+    void replyBeyondTheBoundFails_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("at the bound") << 1024 * 1024 << true;
+        QTest::newRow("one byte more") << 1024 * 1024 + 1 << false;
+    }
+
+    void replyBeyondTheBoundFails()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, ok);
+        m_fx->server().enqueueReply(TestHttpServer::Reply::json(QByteArray(size, ' ')));
+        RecordingApi api;
+        api.get(m_fx->server().baseUrl() + "/list");
+        QTRY_COMPARE(api.results.size(), 1);
+        QCOMPARE(api.results[0].error == 0, ok);
+        QCOMPARE(api.results[0].body.size(), ok ? size : 0);
+    }
+
     void resetConnectionFails()
     {
         m_fx->server().enqueueReply(TestHttpServer::Reply::reset());

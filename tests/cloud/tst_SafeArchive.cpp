@@ -1,6 +1,9 @@
 #include "cloud/archive/SafeArchive.h"
 #include "cloud/archive/SafeFolder.h"
+#include "common/ChildProcess.h"
 #include "common/FileTestSupport.h"
+#include "common/StoredZip.h"
+#include "profile/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,8 @@
 #include <quazip/quazipnewinfo.h>
 
 namespace {
+
+using ZipEntries = QList<QPair<QByteArray, QByteArray>>;
 
 struct ZipEntry {
     QString name;
@@ -113,7 +118,7 @@ private slots:
         QTest::newRow("parent inside a path") << "a/../../outside.txt" << false;
         QTest::newRow("backslash parent") << "..\\outside.txt" << false;
         QTest::newRow("absolute") << QString("/tmp/corvo-absolute-entry") << false;
-        QTest::newRow("drive letter") << "C:/outside.txt" << false;
+        QTest::newRow("backslash absolute") << QString("\\tmp\\corvo-absolute-entry") << false;
         QTest::newRow("symbolic link") << "ok/link" << true;
     }
 
@@ -129,6 +134,74 @@ private slots:
         QVERIFY(!QFileInfo::exists(path("target")));
         QCOMPARE(readRaw(outside()), QByteArray("keep me"));
         QVERIFY(!QFileInfo::exists("/tmp/corvo-absolute-entry"));
+    }
+
+    // The archive library hands a name over whole, NUL included; the file would be opened by
+    // the name cut short there.
+    void namesWithControlCharactersAreRefusedWhole_data()
+    {
+        QTest::addColumn<ZipEntries>("entries");
+        QTest::addColumn<bool>("utf8");
+        const ZipEntries hidden{{"ok/first.json", "fine"}, {QByteArray("macro.json") + '\0' + "evil.json", "evil"}};
+        QTest::newRow("NUL hides a second name") << hidden << true;
+        QTest::newRow("NUL, name not flagged as UTF-8") << hidden << false;
+        QTest::newRow("two names cut to one")
+            << ZipEntries{{QByteArray("a") + '\0' + "x", "x"}, {QByteArray("a") + '\0' + "y", "y"}} << true;
+        QTest::newRow("tab") << ZipEntries{{"ok/first.json", "fine"}, {"a\tb.json", "tab"}} << true;
+        QTest::newRow("escape in a folder name") << ZipEntries{{"ok/first.json", "fine"}, {"dir\x1b/x.json", "esc"}} << true;
+        QTest::newRow("DEL") << ZipEntries{{"ok/first.json", "fine"}, {"a\x7f.json", "del"}} << false;
+    }
+
+    void namesWithControlCharactersAreRefusedWhole()
+    {
+        QFETCH(ZipEntries, entries);
+        QFETCH(bool, utf8);
+        QVERIFY(writeRaw(path("odd.zip"), storedZip(entries, utf8)));
+        QString why;
+        QVERIFY(SafeArchive::extractInto(path("odd.zip"), path("target"), &why).isEmpty());
+        QVERIFY2(why.contains("control character"), qPrintable(why));
+        QVERIFY(!QFileInfo::exists(path("target")));
+    }
+
+    // Every name the macro library lets a user give a folder (and any file of ours) goes up
+    // in an archive and comes back unchanged; on this system "A:combo" is a plain name.
+    void everyNameTheLibraryAcceptsComesBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("drive-like folder") << "A:combo";
+        QTest::newRow("drive letter alone") << "C:";
+        QTest::newRow("colon inside") << "宏:连发";
+        QTest::newRow("spaces and signs") << " #1 (copy) & 'x' ";
+        QTest::newRow("dots") << "v1.2.json.";
+        QTest::newRow("leading dash") << "-rf";
+        QTest::newRow("wide characters") << "鼠标宏🎮";
+    }
+
+    void everyNameTheLibraryAcceptsComesBack()
+    {
+        QFETCH(QString, name);
+        QVERIFY(isPlainItemName(name));
+        const QString folder = path("MacroFiles");
+        QVERIFY(writeRaw(folder + "/" + name + "/宏1.json", "{\"Name\":\"宏1\"}"));
+        QVERIFY(writeRaw(folder + "/默认文件夹/" + name, "file"));
+        QVERIFY(SafeArchive::compressFolder(folder + ".zip", folder));
+        QString why;
+        QVERIFY2(!SafeArchive::extractInto(folder + ".zip", path("MacroFiles1"), &why).isEmpty(), qPrintable(why));
+        QCOMPARE(treeOf(path("MacroFiles1")), treeOf(folder));
+    }
+
+    // A stray file whose name the unpacker would refuse or split stays out of the upload, so
+    // the rest of the archive still comes back.
+    void namesThatCannotTravelStayOutOfTheUpload()
+    {
+        const QString folder = path("MacroFiles");
+        QVERIFY(writeRaw(folder + "/默认文件夹/宏1.json", "kept"));
+        QVERIFY(writeRaw(folder + "/默认文件夹/tab\there.json", "stray"));
+        QVERIFY(writeRaw(folder + "/back\\slash.json", "stray"));
+        QVERIFY(SafeArchive::compressFolder(folder + ".zip", folder));
+        QVERIFY(!SafeArchive::extractInto(folder + ".zip", path("MacroFiles1")).isEmpty());
+        const QMap<QString, QByteArray> expected{{"默认文件夹/宏1.json", "kept"}};
+        QCOMPARE(treeOf(path("MacroFiles1")), expected);
     }
 
     void unusableArchivesWriteNothing_data()
@@ -227,6 +300,22 @@ private slots:
         QVERIFY(!QFileInfo(to + "/sub").isSymLink());
         QCOMPARE(readRaw(outside()), QByteArray("keep me"));
         QVERIFY(QDir(path("outsidefolder")).isEmpty());
+    }
+
+    // A restore onto a nearly full disk: the new file cannot be written whole, and the old one
+    // must still be there afterwards, with no half-written file beside it.
+    void copyFailingHalfWayKeepsTheOldFile()
+    {
+        QVERIFY(writeRaw(path("from/a.json"), "new, fits"));
+        QVERIFY(writeRaw(path("from/b.json"), QByteArray(64 * 1024, 'n')));
+        QVERIFY(writeRaw(path("to/a.json"), "old a"));
+        QVERIFY(writeRaw(path("to/b.json"), "old b"));
+        const int copied = runWithFileSizeLimit(16 * 1024, [&] { return SafeFolder::copyInto(path("from"), path("to"), true); });
+        QCOMPARE(copied, 0);
+        QCOMPARE(readRaw(path("to/a.json")), QByteArray("new, fits"));
+        QCOMPARE(readRaw(path("to/b.json")), QByteArray("old b"));
+        QCOMPARE(QDir(path("to")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"a.json", "b.json"}));
     }
 
     void copyWithoutCoverFailsOnAnExistingFile()

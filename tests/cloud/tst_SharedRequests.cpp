@@ -21,6 +21,10 @@ const QByteArray kItemsReply =
     "\"nickname\":\"nick\",\"createdTime\":\"2024-01-02 03:04:05\",\"fileMd5\":\"abc\"},"
     "{\"shareType\":\"OLED\",\"configName\":\"second\"}]}}";
 
+// What every request of the family takes for success.
+const QByteArray kSoundReply =
+    "{\"code\":0,\"msg\":\"ok\",\"data\":{\"result\":[{\"configName\":\"x\"}],\"filePath\":\"p\",\"fileSize\":\"1\"}}";
+
 enum Kind { List, Publish, Count, Upload };
 
 // Outcome of one request as its callback saw it.
@@ -46,6 +50,9 @@ Reply badReply(const QString &name)
     if (name == "no reply") return Reply::noReply();
     if (name == "reset") return Reply::reset();
     if (name == "huge") return Reply::raw(200, QByteArray(6 * 1024 * 1024, '{'));
+    // Sound answers but for their size or their pace.
+    if (name == "too long") return Reply::json(kSoundReply + QByteArray(1024 * 1024 + 1 - kSoundReply.size(), ' '));
+    if (name == "trickle") return Reply::trickle(kSoundReply, 25);
     return Reply();
 }
 
@@ -362,7 +369,7 @@ private slots:
         QTest::addColumn<QString>("reply");
         const QStringList replies = {"not json", "array", "empty object", "missing keys", "wrong types",
                                      "result of numbers", "400", "401", "404", "500", "503", "no reply", "reset",
-                                     "huge"};
+                                     "huge", "too long", "trickle"};
         const QList<QPair<int, QString>> kinds = {{List, "list"}, {Publish, "publish"}, {Count, "count"}, {Upload, "upload"}};
         for (const auto &k : kinds) {
             for (const QString &r : replies) {
@@ -392,9 +399,9 @@ private slots:
         KSetSharedConfig publish;
         KAddSharedDownloadCount count;
         KUploadFile upload;
-        // Only the silent server needs the short timeout; on a busy machine it would cut the
-        // others short and they would fail for the wrong reason.
-        if (reply == "no reply") {
+        // Only the silent and the trickling server need the short timeout; on a busy machine it
+        // would cut the others short and they would fail for the wrong reason.
+        if (reply == "no reply" || reply == "trickle") {
             for (KHttp::KBaseAPI *api : std::initializer_list<KHttp::KBaseAPI *>{&list, &publish, &count, &upload})
                 api->setTransferTimeout(300);
         }
@@ -430,6 +437,9 @@ private slots:
         QTest::newRow("500") << "500" << false << "";
         QTest::newRow("no reply") << "no reply" << false << "";
         QTest::newRow("reset") << "reset" << false << "";
+        QTest::newRow("largest shared file") << "1 MiB" << true << "成功";
+        QTest::newRow("one byte more") << "1 MiB + 1" << false << "";
+        QTest::newRow("trickle") << "trickle" << false << "";
     }
 
     void downloadOutcomes()
@@ -441,6 +451,8 @@ private slots:
             m_fx->server().serveFile("/files/c.json", "{\"configName\":\"x\"}");
         else if (reply == "204")
             m_fx->server().enqueueReply(Reply::raw(204, QByteArray()));
+        else if (reply.startsWith("1 MiB"))
+            m_fx->server().enqueueReply(Reply::raw(200, QByteArray(1024 * 1024 + int(reply.endsWith("+ 1")), 'x')));
         else
             m_fx->server().enqueueReply(badReply(reply));
         if (reply == "reset")
@@ -448,7 +460,7 @@ private slots:
         { OperateToken t; t.SetToken("tokentokentoken"); }
         KDownloadFile request;
         // A sound reply slowed by a busy machine must not be cut off by the silent-server timeout.
-        if (reply == "no reply")
+        if (reply == "no reply" || reply == "trickle")
             request.setTransferTimeout(300);
         TransferModel model;
         model.id = 9;

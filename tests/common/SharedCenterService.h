@@ -13,8 +13,8 @@
 
 // The sharing center of the cloud service, on a TestHttpServer: it keeps what is published,
 // keeps uploaded files and serves them back, answers the list and search requests and counts
-// downloads. Like the service the program was written against, it hands "deviceName" back in
-// upper case, whatever case it was published in.
+// downloads. It hands "deviceName" back as it was published: the program's own shares carry
+// the lower-case model word.
 //
 // Lists go out at once unless holdLists() is set; held answers leave with
 // TestHttpServer::releaseHeld().
@@ -97,7 +97,6 @@ private:
                 continue;
             if (search && !item.value(QStringLiteral("configName")).toString().contains(text))
                 continue;
-            item.insert(QStringLiteral("deviceName"), item.value(QStringLiteral("deviceName")).toString().toUpper());
             found.append(item);
         }
         const QString key = hot ? QStringLiteral("downloadCount") : QStringLiteral("createdTime");

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QUrl>
 
+#include <memory>
+
 #include <sys/socket.h>
 
 namespace {
@@ -127,6 +129,13 @@ TestHttpServer::Reply TestHttpServer::Reply::reset()
 {
     Reply r;
     r.action = Action::Reset;
+    return r;
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::trickle(const QByteArray &body, int intervalMs)
+{
+    Reply r = raw(200, body, "application/octet-stream");
+    r.trickleMs = intervalMs;
     return r;
 }
 
@@ -316,6 +325,23 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request, const Re
     if (close)
         out += "Connection: close\r\n";
     out += "\r\n";
+    if (reply.trickleMs > 0 && request.method != "HEAD") {
+        socket->write(out);
+        // A timer of the socket: it stops when the client goes away.
+        auto *drip = new QTimer(socket);
+        auto sent = std::make_shared<int>(0);
+        const QByteArray body = reply.body;
+        connect(drip, &QTimer::timeout, socket, [socket, drip, sent, body, close] {
+            socket->write(body.mid((*sent)++, 1));
+            if (*sent < body.size())
+                return;
+            drip->stop();
+            if (close)
+                socket->disconnectFromHost();
+        });
+        drip->start(reply.trickleMs);
+        return;
+    }
     if (request.method != "HEAD")
         out += reply.body;
     socket->write(out);

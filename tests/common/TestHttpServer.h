@@ -66,12 +66,16 @@ public:
         HeaderList headers;
         QByteArray body;
         int delayMs = 0;
+        int trickleMs = 0; // > 0: the body goes one byte at a time, this far apart
         Action action = Action::Respond;
 
         static Reply json(const QByteArray &body, int status = 200);
         static Reply raw(int status, const QByteArray &body, const QByteArray &contentType = "text/plain");
         static Reply noReply();
         static Reply reset();
+        // The whole length announced, then one byte of `body` every `intervalMs`: a reply
+        // that never stalls long enough for a time-out counted from the last byte.
+        static Reply trickle(const QByteArray &body, int intervalMs);
         // This reply, sent only when releaseHeld() is called.
         Reply held() const;
     };

@@ -279,6 +279,9 @@ void TestFileHelpers::renameRefusesUnsafeNames_data()
     QTest::newRow("absolute") << "/tmp/moved.json";
     QTest::newRow("backslash") << "..\\moved.json";
     QTest::newRow("dots inside") << "a..b";
+    // Such a name could not come back from the cloud archive.
+    QTest::newRow("tab") << "new\tname";
+    QTest::newRow("NUL") << QString("new") + QChar(0) + "name";
 }
 
 void TestFileHelpers::renameRefusesUnsafeNames()

@@ -383,11 +383,14 @@ private slots:
         QTest::addColumn<bool>("nameTaken");
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("stored");
+        // Shares carry the lower-case word; the word counts in any letter case.
         QTest::newRow("own model") << "config" << "plover" << false << QStringList() << "配置1";
+        QTest::newRow("own model in capitals") << "config" << "PLOVER" << false << QStringList() << "配置1";
         QTest::newRow("other model, OK") << "config" << "falcon" << false << QStringList{"confirm:ok"} << "配置1";
         QTest::newRow("other model, cancel") << "config" << "falcon" << false << QStringList{"confirm:cancel"} << "";
         QTest::newRow("name taken") << "config" << "plover" << true << QStringList{"rename:改名"} << "改名";
         QTest::newRow("macro of own model") << "macro" << "plover" << false << QStringList() << "宏1";
+        QTest::newRow("macro of own model, mixed case") << "macro" << "Plover" << false << QStringList() << "宏1";
         QTest::newRow("macro of other model, cancel") << "macro" << "falcon" << false << QStringList{"confirm:cancel"} << "";
     }
     void downloadAsksWhatItMust()

@@ -115,8 +115,11 @@ private slots:
         QTest::newRow("share another picture") << "shareOLED" << 2 << "" << "GSMDialogOLEDShared2" << "plover";
         QTest::newRow("preview, FALCON")
             << "showSharedOLEDPreview" << 2 << "FALCON" << "GSMDialogOLEDPreview" << "FALCON";
+        // The word in any letter case: shared pictures carry the lower-case one.
         QTest::newRow("preview, falcon")
-            << "showSharedOLEDPreview" << 9 << "falcon" << "GSMDialogOLEDPreview2" << "falcon";
+            << "showSharedOLEDPreview" << 9 << "falcon" << "GSMDialogOLEDPreview" << "falcon";
+        QTest::newRow("preview, osprey")
+            << "showSharedOLEDPreview" << 9 << "osprey" << "GSMDialogOLEDPreview2" << "osprey";
         // Per-program configurations are offered nowhere.
         QTest::newRow("share a smart configuration") << "shareSmartConfig" << 2 << "" << "" << "";
         QTest::newRow("smart configuration details") << "showSmartConfigInfo" << 2 << "" << "" << "";

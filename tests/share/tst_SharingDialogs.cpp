@@ -296,13 +296,13 @@ private slots:
         QTest::newRow("configuration for this mouse") << "config" << "PLOVER" << false << none << "分享配置";
         QTest::newRow("name taken, renamed") << "config" << "PLOVER" << true << QStringList{"rename:新名字"} << "新名字";
         QTest::newRow("name taken, rename cancelled") << "config" << "PLOVER" << true << QStringList{"rename:"} << "";
-        QTest::newRow("lower-case word is another model")
-            << "config" << "plover" << false << QStringList{"confirm:cancel"} << "";
+        QTest::newRow("lower-case word, as shares carry it") << "config" << "plover" << false << none << "分享配置";
         QTest::newRow("other model confirmed") << "config" << "FALCON" << false << QStringList{"confirm:ok"} << "分享配置";
         QTest::newRow("other model, name taken")
             << "config" << "FALCON" << true << QStringList{"confirm:ok", "rename:另一个"} << "另一个";
         QTest::newRow("macro for this mouse") << "macro" << "PLOVER" << false << none << "宏";
-        QTest::newRow("macro, mixed case, cancelled") << "macro" << "Plover" << false << QStringList{"confirm:cancel"} << "";
+        QTest::newRow("macro, mixed case") << "macro" << "Plover" << false << none << "宏";
+        QTest::newRow("macro for another model, cancelled") << "macro" << "falcon" << false << QStringList{"confirm:cancel"} << "";
         QTest::newRow("macro for another model confirmed") << "macro" << "FALCON" << false << QStringList{"confirm:ok"} << "宏";
     }
     void detailsDownloadAsksWhatItMust()

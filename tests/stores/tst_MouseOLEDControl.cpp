@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -109,6 +110,34 @@ private slots:
         QVERIFY(server().waitForRequests(2)); // the count, before the next case starts
     }
 
+    // A picture that trickles in a byte at a time: the download ends as a failure at the
+    // request's deadline, the folder stays as it was, and the next download works.
+    void tricklingPictureEndsAsAFailure()
+    {
+        QVERIFY(writeRaw(pictureFolder(5) + "/drawImage.BMP", "old"));
+        server().setReply("/pics/trickle.png", Reply::trickle(QByteArray(2000, 'x'), 25));
+        server().serveFile("/pics/next.png", pngBytes(Qt::blue));
+        oled()->setRequestTimeoutForTesting(500);
+        // Far beyond the deadline: should the download still wait, the server gives up instead,
+        // so that this case fails rather than waits for the whole picture.
+        bool rescued = false;
+        QTimer::singleShot(15000, &server(), [&] {
+            rescued = true;
+            for (QTcpSocket *socket : server().findChildren<QTcpSocket *>())
+                socket->abort();
+        });
+        const bool stored = oled()->downloadSharedOLED(item("/pics/trickle.png", 3));
+        QVERIFY(!rescued);
+        QVERIFY(!stored);
+        QCOMPARE(m_fx->tips().shown(), QStringList{"文件保存失败/1/2000"});
+        QCOMPARE(readRaw(pictureFolder(5) + "/drawImage.BMP"), QByteArray("old"));
+
+        oled()->setRequestTimeoutForTesting(10000);
+        QVERIFY(oled()->downloadSharedOLED(item("/pics/next.png", 4)));
+        QCOMPARE(QImage(pictureFolder(5) + "/drawImage.BMP").pixelColor(0, 0), QColor(Qt::blue));
+        QTRY_VERIFY(!downloadCountInFlight());
+    }
+
     void unsafePictureAddressIsNotFetched()
     {
         QVERIFY(writeRaw(pictureFolder(5) + "/drawImage.BMP", "old"));
@@ -197,7 +226,9 @@ private slots:
         QTest::newRow("share, kestrel") << "share" << 17 << "" << SharingDialog::OLEDShared2;
         QTest::newRow("share, plover") << "share" << 2 << "" << SharingDialog::OLEDShared2;
         QTest::newRow("preview, FALCON") << "preview" << 2 << "FALCON" << SharingDialog::OLEDPreview;
-        QTest::newRow("preview, falcon") << "preview" << 9 << "falcon" << SharingDialog::OLEDPreview2;
+        QTest::newRow("preview, falcon") << "preview" << 9 << "falcon" << SharingDialog::OLEDPreview;
+        QTest::newRow("preview, Falcon") << "preview" << 2 << "Falcon" << SharingDialog::OLEDPreview;
+        QTest::newRow("preview, kestrel") << "preview" << 9 << "kestrel" << SharingDialog::OLEDPreview2;
         QTest::newRow("preview, empty") << "preview" << 9 << "" << SharingDialog::OLEDPreview2;
     }
 

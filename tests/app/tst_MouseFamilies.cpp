@@ -14,6 +14,7 @@
 #include "app/StartUp.h"
 #include "app/shell/DeviceInexistenceWidget.h"
 #include "app/shell/LoadMessageDialog.h"
+#include "common/FileTestSupport.h"
 #include "common/FirmwareImage.h"
 #include "common/ServiceFixture.h"
 #include "pages/dpi/CPIForm.h"
@@ -223,6 +224,131 @@ private slots:
         QVERIFY(QFileInfo::exists(currentPicturePath(type, configNumber)));
 
         QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
+    }
+
+    // The battery shows from the opening on and is asked for again while the receiver stays;
+    // a mouse that does not answer leads, through the wake-up warning, to the pairing page,
+    // whose steps pair the receiver again; the paired mouse is then opened anew.
+    void receiverIsPairedFromItsPageAndShowsTheBattery()
+    {
+        auto mouse = std::make_shared<VirtualTovikMouse>(9);
+        mouse->setBatteryRaw(655); // 88 %
+        MainWindow window;
+        window.show();
+        WarningWatcher watcher(&window, [&mouse](WarningDialog *dialog) {
+            if (dialog->warningType() == Warning_MouseCommunicationFailed) {
+                // The user wakes the mouse in vain and follows the link to pair again.
+                mouse->clearFaults();
+                QTest::mouseClick(dialog->findChild<QPushButton *>("WakeUpMouseFailePushButton"), Qt::LeftButton);
+            }
+            WarningWatcher::click("OkButton")(dialog);
+        });
+        const auto receiver = m_bus->plugNew<VirtualTovikReceiver>(9, mouse);
+        QVERIFY(waitUntilOpened(window, watcher));
+        auto *battery = child<QLabel>(window, "BatteryLabel");
+        QVERIFY(battery->isVisibleTo(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QStringLiteral("88%"), kLongWaitMs);
+        mouse->setBatteryRaw(646); // 76 %
+        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QStringLiteral("76%"), kLongWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.batteryTimer()->interval(), 60000, kLongWaitMs);
+        QVERIFY(window.batteryTimer()->isActive());
+
+        mouse->setFault(VirtualFault::CommandFailed);
+        clickStep(dpiRow(window, 0)->findChild<USpinBox *>(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(window.currentPage(), int(NavigationMatchCode), kLongWaitMs);
+        QVERIFY(!child<QWidget>(window, "navigationWidget")->isVisible());
+        auto *steps = child<QStackedWidget>(window, "stackedWidget_Code");
+        QCOMPARE(steps->currentWidget()->objectName(), QStringLiteral("page_code_1"));
+
+        QTest::mouseClick(child<QPushButton>(window, "pushButton_code"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(steps->currentWidget()->objectName(), QStringLiteral("page_code_2"), kLongWaitMs);
+        QCOMPARE(receiver->workMode(), VirtualTovikReceiver::WorkModePairing);
+        QCOMPARE(receiver->pairingAddress().size(), 4);
+
+        // While pairing, the time for an ask passes without one.
+        QSignalSpy asks(&window, &MainWindow::sig_GetBatteryPower);
+        QVERIFY(QMetaObject::invokeMethod(window.batteryTimer(), "timeout"));
+        QCOMPARE(asks.count(), 0);
+        QVERIFY(window.batteryTimer()->isActive());
+        mouse->setBatteryRaw(660); // 91 %
+
+        // The user presses the three buttons of the mouse.
+        receiver->offerForPairing(mouse, 3);
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().contains(Warning_PairingSucceeded), kLongWaitMs);
+        QCOMPARE(receiver->workMode(), VirtualTovikReceiver::WorkModeNormal);
+        QCOMPARE(window.arrivalCount(), 2);
+        // Opened again: asking starts over with the opening.
+        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QStringLiteral("91%"), kLongWaitMs);
+        QVERIFY(window.batteryTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(window.currentPage() == int(NavigationMainSetting) && settled(window), kLongWaitMs);
+        QVERIFY(child<QWidget>(window, "navigationWidget")->isVisible());
+        QCOMPARE(watcher.seen().mid(0, 2), QList<int>({Warning_MouseConfigDiffers, Warning_MouseCommunicationFailed}));
+
+        // Unplugged: no more asking.
+        QVERIFY(m_bus->unplug(receiver));
+        QTRY_VERIFY_WITH_TIMEOUT(window.deviceInexistenceWidget()->isVisible(), kLongWaitMs);
+        QVERIFY(!window.batteryTimer()->isActive());
+    }
+
+    void wiredMouseIsNotAskedForItsBattery()
+    {
+        MainWindow window;
+        window.show();
+        WarningWatcher watcher(&window, WarningWatcher::click("OkButton"));
+        QSignalSpy asks(&window, &MainWindow::sig_GetBatteryPower);
+        m_bus->plug(QStringLiteral("falcon"));
+        QVERIFY(waitUntilOpened(window, watcher));
+        QCOMPARE(asks.count(), 0);
+        QVERIFY(!window.batteryTimer()->isActive());
+        QVERIFY(!child<QWidget>(window, "BattaryButton")->isVisibleTo(&window));
+    }
+
+    // A mouse found in its boot loader is updated at once; when the new firmware runs, the
+    // mouse is found again on its cable and opened.
+    void mouseIsFoundAgainAfterUpdateOverItsBootLoader()
+    {
+        const QString file = m_fx->appDir().filePath(QStringLiteral("Update/Local/kestrel/Nuc123.bin"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(writeRaw(file, firmwareImage(700, 0x61)));
+        MainWindow window;
+        window.show();
+        WarningWatcher watcher(&window, WarningWatcher::click("OkButton"), WarningWatcher::UpdateDialogs::LetRun);
+        QVERIFY(m_bus->plug(QStringLiteral("kestrel-bootloader")));
+
+        QTRY_COMPARE_WITH_TIMEOUT(watcher.updateDialogs(), QList<int>{17}, kLongWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().contains(Warning_FirmwareUpdateSucceeded), kLongWaitMs);
+        QVERIFY(waitUntilOpened(window, watcher));
+        QCOMPARE(window.currentProductId(), USHORT(0x4138));
+        QCOMPARE(MouseConfigControl::instance()->getMouseType(), 17);
+        auto mouse = std::static_pointer_cast<VirtualTovikMouse>(m_bus->knownDevice(QStringLiteral("kestrel")));
+        QVERIFY(mouse);
+        QCOMPARE(mouse->firmwareVersion(), std::uint32_t(0x61));
+        QCOMPARE(window.currentFirmwareVersion(), 0x61);
+    }
+
+    // The built program, started as a user starts it with a virtual mouse named in the
+    // variable: the mouse of each family is found and opened.
+    void builtProgramOpensEveryFamilyNamedInItsVariable_data()
+    {
+        QTest::addColumn<QString>("devices");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("corvo") << "plover" << "openDevice plover";
+        QTest::newRow("varen") << "osprey" << "openDevice osprey";
+        QTest::newRow("tovik on its cable") << "falcon" << "openDevice falcon";
+        QTest::newRow("tovik through its receiver") << "falcon-receiver" << "openDevice Pid 0x1804";
+        QTest::newRow("tovik with a picture screen") << "kestrel" << "openDevice kestrel";
+    }
+    void builtProgramOpensEveryFamilyNamedInItsVariable()
+    {
+        QFETCH(QString, devices);
+        QFETCH(QString, opened);
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        program.setDevices(devices);
+        QVERIFY(program.start());
+        QVERIFY2(program.waitForErrorLine(opened), qPrintable(program.errorOutput().right(2000)));
+        QVERIFY2(program.waitForErrorLine(QStringLiteral("slot_OpenDeviceResult true")),
+                 qPrintable(program.errorOutput().right(2000)));
     }
 };
 

@@ -218,7 +218,9 @@ void MainWindow::slot_stopCode()
 
 void MainWindow::slot_BatteryPower(DWORD power)
 {
-    ui->Top_Widget->setBatteryPower(int(power));
+    // The controller reports a battery it could not read as 103: the bar shows the fault
+    // picture for it, not "103%" on a full battery.
+    ui->Top_Widget->setBatteryPower(power > 100 ? 0 : int(power));
 }
 
 void MainWindow::slot_AutoLoadingForAWhile()

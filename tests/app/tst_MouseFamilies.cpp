@@ -26,6 +26,7 @@
 #include "pages/navigation/NavigationButton.h"
 #include "pages/oled/DrawBorderWidget.h"
 #include "pages/oled/DrawDialog.h"
+#include "pages/style/StyleSheetHelpers.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
 #include "profile/JsonHandle.h"
@@ -226,63 +227,65 @@ private slots:
         QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
     }
 
-    // The battery shows from the opening on and is asked for again while the receiver stays;
-    // a mouse that does not answer leads, through the wake-up warning, to the pairing page,
-    // whose steps pair the receiver again; the paired mouse is then opened anew.
+    // A receiver whose mouse is not paired: the mouse does not answer, the wake-up warning's
+    // link leads to the pairing page, whose steps pair the receiver; the mouse is then opened
+    // anew, and its battery shows in the top bar, is asked for again while the receiver stays
+    // and no longer once it is gone.
     void receiverIsPairedFromItsPageAndShowsTheBattery()
     {
-        auto mouse = std::make_shared<VirtualTovikMouse>(9);
-        mouse->setBatteryRaw(655); // 88 %
         MainWindow window;
         window.show();
-        WarningWatcher watcher(&window, [&mouse](WarningDialog *dialog) {
-            if (dialog->warningType() == Warning_MouseCommunicationFailed) {
-                // The user wakes the mouse in vain and follows the link to pair again.
-                mouse->clearFaults();
+        WarningWatcher watcher(&window, [](WarningDialog *dialog) {
+            // The user wakes the mouse in vain and follows the link to pair again.
+            if (dialog->warningType() == Warning_MouseCommunicationFailed)
                 QTest::mouseClick(dialog->findChild<QPushButton *>("WakeUpMouseFailePushButton"), Qt::LeftButton);
-            }
             WarningWatcher::click("OkButton")(dialog);
         });
-        const auto receiver = m_bus->plugNew<VirtualTovikReceiver>(9, mouse);
-        QVERIFY(waitUntilOpened(window, watcher));
-        auto *battery = child<QLabel>(window, "BatteryLabel");
-        QVERIFY(battery->isVisibleTo(&window));
-        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QStringLiteral("88%"), kLongWaitMs);
-        mouse->setBatteryRaw(646); // 76 %
-        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QStringLiteral("76%"), kLongWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(window.batteryTimer()->interval(), 60000, kLongWaitMs);
-        QVERIFY(window.batteryTimer()->isActive());
+        const auto receiver =
+            std::static_pointer_cast<VirtualTovikReceiver>(m_bus->plug(QStringLiteral("falcon-receiver:unpaired")));
+        QVERIFY(receiver && !receiver->pairedMouse());
 
-        mouse->setFault(VirtualFault::CommandFailed);
-        clickStep(dpiRow(window, 0)->findChild<USpinBox *>(), true);
         QTRY_COMPARE_WITH_TIMEOUT(window.currentPage(), int(NavigationMatchCode), kLongWaitMs);
+        QCOMPARE(watcher.seen(), QList<int>{Warning_MouseCommunicationFailed});
         QVERIFY(!child<QWidget>(window, "navigationWidget")->isVisible());
         auto *steps = child<QStackedWidget>(window, "stackedWidget_Code");
         QCOMPARE(steps->currentWidget()->objectName(), QStringLiteral("page_code_1"));
-
-        QTest::mouseClick(child<QPushButton>(window, "pushButton_code"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(steps->currentWidget()->objectName(), QStringLiteral("page_code_2"), kLongWaitMs);
-        QCOMPARE(receiver->workMode(), VirtualTovikReceiver::WorkModePairing);
-        QCOMPARE(receiver->pairingAddress().size(), 4);
 
         // While pairing, the time for an ask passes without one.
         QSignalSpy asks(&window, &MainWindow::sig_GetBatteryPower);
         QVERIFY(QMetaObject::invokeMethod(window.batteryTimer(), "timeout"));
         QCOMPARE(asks.count(), 0);
         QVERIFY(window.batteryTimer()->isActive());
-        mouse->setBatteryRaw(660); // 91 %
 
-        // The user presses the three buttons of the mouse.
-        receiver->offerForPairing(mouse, 3);
+        // "配对"; the mouse's three buttons are pressed for the user a second later.
+        QTest::mouseClick(child<QPushButton>(window, "pushButton_code"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(steps->currentWidget()->objectName(), QStringLiteral("page_code_2"), kLongWaitMs);
+        QCOMPARE(receiver->pairingAddress().size(), 4);
         QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().contains(Warning_PairingSucceeded), kLongWaitMs);
         QCOMPARE(receiver->workMode(), VirtualTovikReceiver::WorkModeNormal);
+        const auto mouse = receiver->pairedMouse();
+        QVERIFY(mouse);
         QCOMPARE(window.arrivalCount(), 2);
-        // Opened again: asking starts over with the opening.
-        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QStringLiteral("91%"), kLongWaitMs);
-        QVERIFY(window.batteryTimer()->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(window.currentPage() == int(NavigationMainSetting) && settled(window), kLongWaitMs);
+        QVERIFY(waitUntilOpened(window, watcher));
         QVERIFY(child<QWidget>(window, "navigationWidget")->isVisible());
-        QCOMPARE(watcher.seen().mid(0, 2), QList<int>({Warning_MouseConfigDiffers, Warning_MouseCommunicationFailed}));
+        QTRY_COMPARE_WITH_TIMEOUT(shownLevels(window, 1), enabledLevels(MouseMemory::profile(receiver, 9)).mid(0, 1),
+                                  kLongWaitMs);
+
+        auto *battery = child<QLabel>(window, "BatteryLabel");
+        auto *batteryIcon = child<QWidget>(window, "BattaryButton");
+        QVERIFY(batteryIcon->isVisibleTo(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QStringLiteral("100%"), kLongWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.batteryTimer()->interval(), 60000, kLongWaitMs);
+        QVERIFY(window.batteryTimer()->isActive());
+        // The steady asks: a lower reading, then one that cannot be had.
+        mouse->setBatteryRaw(646); // 76 %
+        QVERIFY(QMetaObject::invokeMethod(window.batteryTimer(), "timeout"));
+        QTRY_COMPARE_WITH_TIMEOUT(battery->text(), QStringLiteral("76%"), kLongWaitMs);
+        mouse->setFault(VirtualFault::CommandFailed);
+        QVERIFY(QMetaObject::invokeMethod(window.batteryTimer(), "timeout"));
+        QTRY_VERIFY_WITH_TIMEOUT(battery->text().isEmpty(), kLongWaitMs);
+        QCOMPARE(batteryIcon->styleSheet(), getBatteryStyleSheet(0));
+        mouse->clearFaults();
 
         // Unplugged: no more asking.
         QVERIFY(m_bus->unplug(receiver));
@@ -336,6 +339,7 @@ private slots:
         QTest::newRow("varen") << "osprey" << "openDevice osprey";
         QTest::newRow("tovik on its cable") << "falcon" << "openDevice falcon";
         QTest::newRow("tovik through its receiver") << "falcon-receiver" << "openDevice Pid 0x1804";
+        QTest::newRow("receiver of an unpaired mouse") << "falcon-receiver:unpaired" << "openDevice Pid 0x1804";
         QTest::newRow("tovik with a picture screen") << "kestrel" << "openDevice kestrel";
     }
     void builtProgramOpensEveryFamilyNamedInItsVariable()

@@ -10,8 +10,8 @@ class QTimerEvent;
 
 // Finds out once a second whether a supported mouse, receiver or boot loader is plugged in
 // and reports changes through sigFound: a boot device first, then a Corvo mouse, then any
-// other mouse or receiver the device controller opens. Lives in a thread of its own; the GUI thread only
-// calls startLoopTimer and stopLoopTimer.
+// other mouse or receiver the device controller opens. Lives in a thread of its own; the GUI
+// thread only calls startLoopTimer and stopLoopTimer.
 class CheckDevice : public QObject
 {
     Q_OBJECT

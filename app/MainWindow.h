@@ -19,6 +19,7 @@ class LoadMessageDialog;
 class QAction;
 class QMenu;
 class QThread;
+class QTimer;
 
 namespace Ui {
 class MainWindow;
@@ -50,6 +51,8 @@ public:
     QSystemTrayIcon *trayIcon() const { return m_pTrayIcon; }
     DeviceInexistenceWidget *deviceInexistenceWidget() const { return m_pDeviceInexistenceWidget; }
     LoadMessageDialog *loadingOverlay() const { return m_pLoadMessageDialog; }
+    // Runs while a wireless mouse is open: each time-out asks for its battery once more.
+    QTimer *batteryTimer() const { return m_pBatteryTimer; }
     int currentPage() const;
 
 signals:
@@ -67,6 +70,8 @@ signals:
     void sig_UpdateButtonEnable();
     void sig_DissMissAllThings();
     void sig_CloseDialog();
+    // Asks the device controller for the battery of the opened wireless mouse.
+    void sig_GetBatteryPower();
 
 public slots:
     void slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid);
@@ -152,6 +157,11 @@ private:
     void sendNavigationEvent(const QString &label, const QString &value);
     void sendPageNavigationEvent(int page);
     bool checkIsVarenMouseEnter(uint pid);
+    // The battery of a wireless mouse is asked for at its opening, a few times at short
+    // intervals while the controller's filter settles, then at a steady interval.
+    void startAskingBatteryPower();
+    void stopAskingBatteryPower();
+    void askBatteryPower();
     void minimizeWindow();
     // Every exit: refuses while a firmware image is being written, stops the workers, then
     // ends with 0.
@@ -185,4 +195,6 @@ private:
     QAction *m_pShowMainAction = nullptr;
     QAction *m_pExitAppAction = nullptr;
     bool m_exiting = false;
+    QTimer *m_pBatteryTimer = nullptr;
+    int m_batteryAsks = 0;
 };

@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kArrivalsBeforeRestart = 6;
 
+// The controller's filter shows a reading only once three in a row agree, so the first asks
+// come quickly; after them a battery changes slowly enough for one ask a minute.
+constexpr int kBatterySettlingAsks = 3;
+constexpr int kBatterySettlingMs = 2000;
+constexpr int kBatteryIntervalMs = 60000;
+
 } // namespace
 
 int MainWindow::minimumFirmwareVersion(int mouseType)
@@ -41,6 +47,7 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     m_currentPid = USHORT(Pid);
 
     if (!isfind) {
+        stopAskingBatteryPower();
         slot_stopCode();
         emit sig_RemoveReloadWidget();
         emit sig_CloseDialog();
@@ -61,6 +68,8 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
         m_pDeviceInexistenceWidget->setWaitingHidden(true);
         emit sig_WarningTypeOnMainWindow(Warning_RestartDriver);
     } else {
+        // The controller lets the previous device go first; its open result starts asking again.
+        stopAskingBatteryPower();
         emit sig_OpenDevice(Pid, Vid);
     }
 }
@@ -93,6 +102,31 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     selectFirstPage();
     tellPagesTheMouseType(mouseType);
     fillPagesFromSelectedConfig();
+    if (isWireless)
+        startAskingBatteryPower();
+    else
+        stopAskingBatteryPower();
+}
+
+void MainWindow::startAskingBatteryPower()
+{
+    m_batteryAsks = 0;
+    askBatteryPower();
+}
+
+void MainWindow::stopAskingBatteryPower()
+{
+    m_pBatteryTimer->stop();
+}
+
+void MainWindow::askBatteryPower()
+{
+    // While pairing, the receiver is busy and its mouse switched off: no reading to be had.
+    if (ui->stackedWidget->currentIndex() != NavigationMatchCode) {
+        emit sig_GetBatteryPower();
+        ++m_batteryAsks;
+    }
+    m_pBatteryTimer->start(m_batteryAsks < kBatterySettlingAsks ? kBatterySettlingMs : kBatteryIntervalMs);
 }
 
 void MainWindow::slot_GetCurrentFirmVersion(int version)
@@ -184,7 +218,9 @@ void MainWindow::slot_stopCode()
 
 void MainWindow::slot_BatteryPower(DWORD power)
 {
-    ui->Top_Widget->setBatteryPower(int(power));
+    // The controller reports a battery it could not read as 103: the bar shows the fault
+    // picture for it, not "103%" on a full battery.
+    ui->Top_Widget->setBatteryPower(power > 100 ? 0 : int(power));
 }
 
 void MainWindow::slot_AutoLoadingForAWhile()

@@ -98,6 +98,11 @@ void MainWindow::initMouseDataHandle()
             Qt::QueuedConnection);
     connect(this, &MainWindow::sig_DissMissAllThings, dc, &DCDataHandle::destroyUselessThings,
             Qt::QueuedConnection);
+    connect(this, &MainWindow::sig_GetBatteryPower, dc, &DCDataHandle::slot_GetBatteryPower, Qt::QueuedConnection);
+
+    m_pBatteryTimer = new QTimer(this);
+    m_pBatteryTimer->setSingleShot(true);
+    connect(m_pBatteryTimer, &QTimer::timeout, this, &MainWindow::askBatteryPower);
 }
 
 void MainWindow::connectDeviceControllerToPresenceCheck()

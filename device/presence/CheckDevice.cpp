@@ -13,7 +13,8 @@ namespace {
 // first hit names the model.
 constexpr int bootLoaderWordOrder[] = {14, 15, 16, 17, 10, 9};
 
-// The presence check reports only the boot devices and the Corvo models, first to last.
+// The boot devices and the Corvo models, first to last; the last reported Corvo model moves
+// up in this list.
 QList<int> knownProductIdsAtStart()
 {
     QList<int> known{CheckDevice::TovikBootLoaderPid, CheckDevice::VarenBootPid};
@@ -22,6 +23,24 @@ QList<int> knownProductIdsAtStart()
             known.append(row.wiredPid);
     }
     return known;
+}
+
+// Every other mouse and receiver the controller opens, looked for only when none of the
+// known ids is there. Mice on their cable come before receivers: a Tovik mouse charging on
+// its cable while its receiver is plugged is then opened over the cable, the one way its
+// firmware can be updated. Within each group the model table's order holds.
+QList<int> otherProductIdsInOrder()
+{
+    QList<int> mice;
+    QList<int> receivers;
+    for (const MouseModelTable::Row &row : MouseModelTable::Rows) {
+        if (row.family == MouseModelTable::Family::Corvo)
+            continue;
+        mice.append(row.wiredPid);
+        if (row.receiverPid != 0)
+            receivers.append(row.receiverPid);
+    }
+    return mice + receivers;
 }
 
 // The product string as the 50-byte buffer of the boot loader holds it: UTF-16 bytes, every
@@ -45,7 +64,8 @@ QString bytesOfProductString(const QString &product)
 CheckDevice::CheckDevice(QObject *parent)
     : QObject(parent),
       m_vendorId(VendorIds::SupportedMice),
-      m_knownProductIds(knownProductIdsAtStart())
+      m_knownProductIds(knownProductIdsAtStart()),
+      m_otherProductIds(otherProductIdsInOrder())
 {
     connect(this, &CheckDevice::sigStartLoopTimer, this, &CheckDevice::startTheTimer, Qt::QueuedConnection);
     connect(this, &CheckDevice::sigStopLoopTimer, this, &CheckDevice::stopTheTimer, Qt::QueuedConnection);
@@ -173,17 +193,23 @@ void CheckDevice::chooseFoundProductId()
     } else if (m_presentProductIds.contains(VarenBootPid)) {
         chosen = VarenBootPid;
     } else {
-        for (const int pid : qAsConst(m_knownProductIds)) {
-            if (m_presentProductIds.contains(pid)) {
-                chosen = pid;
-                break;
-            }
-        }
+        chosen = firstPresentOf(m_knownProductIds);
+        if (chosen == 0)
+            chosen = firstPresentOf(m_otherProductIds);
     }
     if (chosen != 0) {
         m_foundProductId = chosen;
         m_found = true;
     }
+}
+
+int CheckDevice::firstPresentOf(const QList<int> &order) const
+{
+    for (const int pid : order) {
+        if (m_presentProductIds.contains(pid))
+            return pid;
+    }
+    return 0;
 }
 
 void CheckDevice::reportPresence()

@@ -9,8 +9,9 @@
 class QTimerEvent;
 
 // Finds out once a second whether a supported mouse, receiver or boot loader is plugged in
-// and reports changes through sigFound. Lives in a thread of its own; the GUI thread only
-// calls startLoopTimer and stopLoopTimer.
+// and reports changes through sigFound: a boot device first, then a Corvo mouse, then any
+// other mouse or receiver the device controller opens. Lives in a thread of its own; the GUI
+// thread only calls startLoopTimer and stopLoopTimer.
 class CheckDevice : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
 
     QList<int> presentProductIds() const { return m_presentProductIds; }
     QList<int> knownProductIds() const { return m_knownProductIds; }
+    // The Varen and Tovik mice and receivers, in the order they are looked for after the
+    // known ids; this order never changes.
+    QList<int> otherProductIds() const { return m_otherProductIds; }
     int foundProductId() const { return m_foundProductId; }
     int lastReportedProductId() const { return m_lastReportedProductId; }
     bool reportedFlag() const { return m_reported; }
@@ -62,6 +66,7 @@ protected:
 private:
     void turnDescriptorToMouseType(HidHandle handle);
     void chooseFoundProductId();
+    int firstPresentOf(const QList<int> &order) const;
     void reportPresence();
     void promoteReportedPid();
 
@@ -70,6 +75,7 @@ private:
     bool m_found = false;
     QList<int> m_presentProductIds;
     QList<int> m_knownProductIds;
+    QList<int> m_otherProductIds;
     int m_foundProductId = 0;
     int m_lastReportedProductId = 0;
     int m_timerId = 0;

@@ -14,7 +14,7 @@
 // Watches a window for the warning dialogs it runs modally, notes each one's number, and
 // answers it the way a user would (closes it, or clicks one of its buttons), so that a test
 // can go on past the dialog's own event loop. Firmware update dialogs are noted with their
-// model and closed.
+// model and closed, unless the test lets them run.
 class WarningWatcher : public QObject
 {
 public:
@@ -31,8 +31,11 @@ public:
         };
     }
 
-    explicit WarningWatcher(QWidget *window, Answer answer = &WarningWatcher::close)
-        : m_window(window), m_answer(std::move(answer))
+    enum class UpdateDialogs { Close, LetRun };
+
+    explicit WarningWatcher(QWidget *window, Answer answer = &WarningWatcher::close,
+                            UpdateDialogs updates = UpdateDialogs::Close)
+        : m_window(window), m_answer(std::move(answer)), m_updates(updates)
     {
         connect(&m_timer, &QTimer::timeout, this, &WarningWatcher::look);
         m_timer.start(20);
@@ -60,7 +63,8 @@ private:
                 continue;
             m_handledUpdates << dialog;
             m_updateDialogs << dialog->mouseType();
-            dialog->close();
+            if (m_updates == UpdateDialogs::Close)
+                dialog->close();
         }
     }
     bool isHandled(WarningDialog *dialog) const
@@ -75,6 +79,7 @@ private:
 
     QPointer<QWidget> m_window;
     Answer m_answer;
+    UpdateDialogs m_updates;
     QTimer m_timer;
     QList<QPointer<WarningDialog>> m_handled;
     QList<int> m_seen;

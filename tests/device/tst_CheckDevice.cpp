@@ -54,7 +54,11 @@ private slots:
     void corvoArrivalAndRemoval();
     void bootLoaderWinsOverAMouse();
     void earlierKnownMouseWinsAndIsPromoted();
-    void otherFamiliesAreCollectedButNotReported();
+    void otherFamiliesAreReportedAfterTheKnownIds_data();
+    void otherFamiliesAreReportedAfterTheKnownIds();
+    void otherFamilyArrivalAndRemoval_data();
+    void otherFamilyArrivalAndRemoval();
+    void anotherVendorsIdsAreNotCollected();
     void changeOfMouseIsRemovalThenArrival();
     void reloadReportsTheDeviceAgain();
     void reloadWithNothingPluggedRepeatsTheRemoval();
@@ -113,16 +117,77 @@ void TestCheckDevice::earlierKnownMouseWinsAndIsPromoted()
     QCOMPARE(fresh.scan(), Reports({{true, 0x4117}}));
 }
 
-void TestCheckDevice::otherFamiliesAreCollectedButNotReported()
+void TestCheckDevice::otherFamiliesAreReportedAfterTheKnownIds_data()
+{
+    QTest::addColumn<QStringList>("plugged");
+    QTest::addColumn<uint>("reported");
+    QTest::newRow("varen mouse alone") << QStringList{"osprey"} << 0x4122u;
+    QTest::newRow("tovik mouse alone") << QStringList{"falcon"} << 0x4130u;
+    QTest::newRow("tovik receiver alone") << QStringList{"falcon-receiver"} << 0x1804u;
+    QTest::newRow("ibis receiver alone") << QStringList{"ibis-receiver"} << 0x4133u;
+    QTest::newRow("corvo mouse first") << QStringList{"osprey", "lark"} << 0x421Bu;
+    QTest::newRow("corvo mouse before a receiver") << QStringList{"kestrel-receiver", "finch"} << 0x421Cu;
+    QTest::newRow("boot loader first") << QStringList{"falcon", "kestrel-bootloader"} << 0x3000u;
+    QTest::newRow("varen boot device first") << QStringList{"falcon-receiver", "varen-boot"} << 0x1022u;
+    QTest::newRow("mouse on its cable before a receiver") << QStringList{"falcon-receiver", "kestrel"} << 0x4138u;
+    QTest::newRow("model table order among mice") << QStringList{"kestrel", "osprey"} << 0x4122u;
+}
+
+void TestCheckDevice::otherFamiliesAreReportedAfterTheKnownIds()
+{
+    QFETCH(QStringList, plugged);
+    QFETCH(uint, reported);
+    PresenceBench bench;
+    for (const QString &name : qAsConst(plugged))
+        QVERIFY(bench.backend.plug(name));
+    const QList<int> knownBefore = bench.check.knownProductIds();
+    QCOMPARE(bench.scan(), Reports({{true, reported}}));
+    QCOMPARE(bench.scan(), Reports());
+    // Only a known id moves up; the others keep their order behind the known ones.
+    if (!knownBefore.contains(int(reported)))
+        QCOMPARE(bench.check.knownProductIds(), knownBefore);
+}
+
+void TestCheckDevice::otherFamilyArrivalAndRemoval_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<uint>("pid");
+    QTest::newRow("osprey") << "osprey" << 0x4122u;
+    QTest::newRow("falcon") << "falcon" << 0x4130u;
+    QTest::newRow("falcon receiver") << "falcon-receiver" << 0x1804u;
+}
+
+void TestCheckDevice::otherFamilyArrivalAndRemoval()
+{
+    QFETCH(QString, name);
+    QFETCH(uint, pid);
+    PresenceBench bench;
+    auto device = bench.backend.plug(name);
+    QVERIFY(device);
+    QCOMPARE(bench.scan(), Reports({{true, pid}}));
+    bench.backend.unplug(device);
+    QCOMPARE(bench.scan(), Reports({{false, pid}}));
+    QCOMPARE(bench.scan(), Reports());
+    bench.backend.plug(device);
+    QCOMPARE(bench.scan(), Reports({{true, pid}}));
+
+    // A Corvo mouse plugged beside it takes over: the change is a removal, then an arrival.
+    bench.backend.plugNew<VirtualCorvoMouse>(2);
+    QCOMPARE(bench.scan(), Reports({{false, pid}}));
+    QCOMPARE(bench.scan(), Reports({{true, 0x4117}}));
+}
+
+void TestCheckDevice::anotherVendorsIdsAreNotCollected()
 {
     PresenceBench bench;
-    bench.plugStub(VendorIds::SupportedMice, 0x1804);
-    bench.plugStub(VendorIds::SupportedMice, 0x4130);
-    bench.backend.plugNew<VirtualVarenMouse>(8);
-    bench.plugStub(0x1111, 0x421B); // another vendor's id clash
+    bench.plugStub(0x1111, 0x421B);
+    bench.plugStub(0x1111, 0x4130);
     QCOMPARE(bench.scan(), Reports());
+    QVERIFY(bench.check.presentProductIds().isEmpty());
     // The Varen mouse shows once per collection.
-    QCOMPARE(bench.check.presentProductIds(), QList<int>({0x1804, 0x4130, 0x4122, 0x4122}));
+    bench.backend.plugNew<VirtualVarenMouse>(8);
+    bench.scan();
+    QCOMPARE(bench.check.presentProductIds(), QList<int>({0x4122, 0x4122}));
 }
 
 void TestCheckDevice::changeOfMouseIsRemovalThenArrival()

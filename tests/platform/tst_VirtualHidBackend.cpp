@@ -3,6 +3,7 @@
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
 #include "platform/hid/virtual/VirtualStubDevice.h"
+#include "platform/hid/virtual/VirtualTovikReceiver.h"
 
 #include <QThread>
 #include <QtTest>
@@ -100,6 +101,12 @@ void TestVirtualHidBackend::unknownNamesAreSkipped()
     QCOMPARE(backend.pluggedDevices().size(), 2);
     QCOMPARE(backend.enumeratePaths().size(), 4);
     QVERIFY(!createVirtualDevice(QStringLiteral("osprey:single")));
+    QVERIFY(!createVirtualDevice(QStringLiteral("osprey:unpaired")));
+    QVERIFY(!createVirtualDevice(QStringLiteral("falcon:unpaired")));
+    const auto unpaired =
+        std::dynamic_pointer_cast<VirtualTovikReceiver>(createVirtualDevice(QStringLiteral("kestrel-receiver:unpaired")));
+    QVERIFY(unpaired && !unpaired->pairedMouse());
+    QCOMPARE(unpaired->mouseType(), 17);
     for (const QString &name : virtualDeviceNames())
         QVERIFY2(createVirtualDevice(name), qPrintable(name));
 }

@@ -55,6 +55,16 @@ bool parsePath(const QString &path, int &serial, int &collection)
     return collection >= 0;
 }
 
+// A receiver whose mouse is not paired (or asleep): nothing answers over the air until the
+// receiver has been paired, and its mouse's buttons are pressed for the user one second
+// (ten work-mode polls) into the pairing.
+std::shared_ptr<VirtualDevice> unpairedReceiver(int mouseType)
+{
+    auto receiver = std::make_shared<VirtualTovikReceiver>(mouseType);
+    receiver->offerForPairing(std::make_shared<VirtualTovikMouse>(mouseType), 10);
+    return receiver;
+}
+
 } // namespace
 
 std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &rawName)
@@ -78,7 +88,8 @@ std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &rawName)
             return nullptr;
         device = std::make_shared<VirtualCorvoMouse>(corvo->type, layout);
     }
-    if (!option.isEmpty() && !device)
+    const bool receiverOption = option == QLatin1String("unpaired") && base.endsWith(QLatin1String("-receiver"));
+    if (!option.isEmpty() && !device && !receiverOption)
         return nullptr;
     for (const MouseModelTable::Row *varen : familyRows(Family::Varen)) {
         if (base == QLatin1String(varen->word))
@@ -93,7 +104,9 @@ std::shared_ptr<VirtualDevice> createVirtualDevice(const QString &rawName)
         if (base == word)
             device = std::make_shared<VirtualTovikMouse>(tovik->type);
         else if (base == word + QLatin1String("-receiver"))
-            device = std::make_shared<VirtualTovikReceiver>(tovik->type, std::make_shared<VirtualTovikMouse>(tovik->type));
+            device = receiverOption ? unpairedReceiver(tovik->type)
+                                    : std::make_shared<VirtualTovikReceiver>(tovik->type,
+                                                                             std::make_shared<VirtualTovikMouse>(tovik->type));
         else if (base == word + QLatin1String("-bootloader"))
             device = std::make_shared<VirtualTovikBootLoader>(word.toUpper() + QStringLiteral(" BOOTLOADER"));
     }

@@ -71,7 +71,7 @@ QByteArray factorySettings(const MouseModelTable::Row &m)
     if (stepsOf50 && levels == 7)
         put(0x08, hex("1000 1400 1e00 2500 3c00 8200 4001")); // 800 ... 16000 in steps of 50
     else if (stepsOf50)
-        put(0x08, hex("1000 2000 3000 4000 8000 0000 0000")); // 800 ... 6400
+        put(0x08, hex("1000 2000 3000 4000 6400 0000 0000")); // 800 ... 5000, the top of the model's range
     else
         put(0x08, hex("0800 0d00 1200 1c00 3000 0000 0000")); // 1000 ... 5000 from 200 in steps of 100
     block[0x16] = char(levels - 1);                // highest level index

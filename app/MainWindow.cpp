@@ -11,6 +11,7 @@
 #include "app/shell/SysParameterControll.h"
 #include "app/shell/analytics/GAnalytics.h"
 #include "cloud/LastVersion.h"
+#include "device/controller/DCDataHandle.h"
 #include "device/presence/CheckDevice.h"
 #include "pages/PagesResources.h"
 #include "platform/ServiceSettings.h"

@@ -1,6 +1,6 @@
 #include "app/ApplicationSeams.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 #include "profile/UsageEventSink.h"
 #include "share/SharingCenterSeam.h"
 

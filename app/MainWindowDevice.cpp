@@ -5,9 +5,9 @@
 
 #include "ui_MainWindow.h"
 
-#include "app/shell/DeviceInexistenceWidget.h"
-#include "app/shell/FindProcess.h"
-#include "app/shell/LoadMessageDialog.h"
+#include "shell/DeviceInexistenceWidget.h"
+#include "shell/FindProcess.h"
+#include "shell/LoadMessageDialog.h"
 #include "platform/hid/VendorIds.h"
 #include "profile/DebugLog.h"
 #include "profile/NoLongerRemind.h"

@@ -5,7 +5,7 @@
 
 #include "ui_MainWindow.h"
 
-#include "app/shell/WarningDialog.h"
+#include "shell/WarningDialog.h"
 #include "app/support/SupportWidget.h"
 #include "cloud/CloudSyncWidget.h"
 #include "cloud/CloudWiring.h"

@@ -5,9 +5,9 @@
 
 #include "ui_MainWindow.h"
 
-#include "app/shell/DeviceInexistenceWidget.h"
-#include "app/shell/FindProcess.h"
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/DeviceInexistenceWidget.h"
+#include "shell/FindProcess.h"
+#include "shell/analytics/GAnalytics.h"
 #include "cloud/CloudWiring.h"
 #include "device/controller/DCDataHandle.h"
 #include "device/presence/CheckDevice.h"

@@ -5,9 +5,9 @@
 
 #include "ui_MainWindow.h"
 
-#include "app/shell/DeviceInexistenceWidget.h"
-#include "app/shell/LoadMessageDialog.h"
-#include "app/shell/WarningDialog.h"
+#include "shell/DeviceInexistenceWidget.h"
+#include "shell/LoadMessageDialog.h"
+#include "shell/WarningDialog.h"
 #include "app/support/SupportWidget.h"
 #include "app/support/UpdateMouseDialog.h"
 #include "cloud/CloudSyncWidget.h"

@@ -1,6 +1,6 @@
 #include "cloud/CloudResources.h"
 
-#include "app/shell/ShellResources.h"
+#include "shell/ShellResources.h"
 
 #include <QtGlobal>
 

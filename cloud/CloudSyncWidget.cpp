@@ -1,6 +1,6 @@
 #include "cloud/CloudSyncWidget.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 #include "cloud/CloudResources.h"
 #include "cloud/FileDownloader.h"
 #include "cloud/GetDownLoadFilePath.h"

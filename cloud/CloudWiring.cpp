@@ -1,7 +1,7 @@
 #include "cloud/CloudWiring.h"
 
-#include "app/shell/LoadMessageDialog.h"
-#include "app/shell/WarningDialog.h"
+#include "shell/LoadMessageDialog.h"
+#include "shell/WarningDialog.h"
 #include "cloud/CloudSyncWidget.h"
 #include "cloud/UserDialog.h"
 

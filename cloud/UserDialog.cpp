@@ -1,6 +1,6 @@
 #include "cloud/UserDialog.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 #include "cloud/CloudResources.h"
 #include "cloud/ForgetPasswordWidget.h"
 #include "cloud/ResetPasswordWidget.h"

@@ -1,6 +1,6 @@
 #include "cloud/UserLineEidt.h"
 
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 
 #include <QDebug>
 #include <QEvent>

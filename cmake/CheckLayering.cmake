@@ -2,10 +2,11 @@
 #   cmake -DSOURCE_DIR=<root> [-DQT_WIDGETS_DIR=<dir>] [-DQT_NETWORK_DIR=<dir>]
 #         [-DDEVICE_LINKS=<libraries, comma-separated>] -P CheckLayering.cmake
 #
-# 1. A folder includes only its own and lower layers' headers ("#include" lines naming a
-#    path from the source root). The layers, lowest first, as the root CMakeLists.txt tells;
-#    a sub-folder named here is a layer of its own, any other belongs to its parent:
-set(layers platform profile profile/stores device pages/style app/shell cloud share pages macro app)
+# 1. A folder includes only its own and lower folders' headers ("#include" lines naming a
+#    path from the source root): no include runs from a lower top-level folder into a higher
+#    one. The layers, lowest first, as the root CMakeLists.txt tells; a sub-folder named here
+#    is a layer of its own (above its parent), any other belongs to its parent:
+set(layers platform profile profile/stores device style shell cloud share pages macro app)
 #    The restarter is a program of its own and uses the platform only.
 set(restarter_may_use restarter platform)
 # 2. The layers the device layer builds on, and the device layer, include no header of Qt
@@ -49,15 +50,17 @@ function(includes_of file out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# The top folders that hold layered sources (tests and benchmarks may use every layer).
-set(tops restarter)
+# The top-level folders that hold layered sources, lowest first (tests and benchmarks may use
+# every layer; the restarter is checked on its own below).
+set(tops "")
 foreach(layer ${layers})
   string(REGEX MATCH "^[^/]+" top "${layer}")
   list(APPEND tops "${top}")
 endforeach()
 list(REMOVE_DUPLICATES tops)
+string(REPLACE ";" " < " top_text "${tops}")
 set(sources "")
-foreach(top ${tops})
+foreach(top ${tops} restarter)
   file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}"
        "${SOURCE_DIR}/${top}/*.h" "${SOURCE_DIR}/${top}/*.hpp" "${SOURCE_DIR}/${top}/*.cpp")
   list(APPEND sources ${found})
@@ -101,6 +104,12 @@ foreach(source ${sources})
       endif()
       continue()
     endif()
+    list(FIND tops "${top}" own_top_rank)
+    list(FIND tops "${included_top}" their_top_rank)
+    if(their_top_rank GREATER own_top_rank)
+      list(APPEND faults "${source}: the ${top} folder includes \"${header}\" of the higher ${included_top} folder")
+      continue()
+    endif()
     layer_of("${header}" theirs)
     if(theirs STREQUAL "")
       if(included_top STREQUAL "restarter")
@@ -130,6 +139,6 @@ endforeach()
 if(faults)
   list(LENGTH faults count)
   string(REPLACE ";" "\n  " listed "${faults}")
-  message(FATAL_ERROR "Layering broken in ${count} places (${layer_text}, restarter on ${restarter_text}):\n  ${listed}")
+  message(FATAL_ERROR "Layering broken in ${count} places: a folder includes only its own and lower folders' headers (${top_text}; layers ${layer_text}; restarter on ${restarter_text}):\n  ${listed}")
 endif()
-message(STATUS "Layering holds in ${checked} files (${layer_text}, restarter on ${restarter_text})")
+message(STATUS "Layering holds in ${checked} files: every folder includes only its own and lower folders' headers (${top_text}; layers ${layer_text}; restarter on ${restarter_text})")

@@ -2,7 +2,7 @@
 #include "macro/KeySettingDialog.h"
 #include "ui_KeySettingDialog.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 #include "device/common/CurrentMouseType.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/BasicFunctions.h"

@@ -1,6 +1,6 @@
 #include "macro/MacroResources.h"
 
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 
 #include <QtGlobal>
 

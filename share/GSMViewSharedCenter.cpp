@@ -1,7 +1,7 @@
 #include "share/GSMViewSharedCenter.h"
 
-#include "app/shell/QProgressIndicatorCtl.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "shell/QProgressIndicatorCtl.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/DebugLog.h"
 #include "profile/MouseType.h"
 #include "profile/stores/MouseConfigControl.h"

@@ -1,6 +1,6 @@
 #include "share/GSMViewTraditionConfig.h"
 
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/DebugLog.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/ConfigQueries.h"

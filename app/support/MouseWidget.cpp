@@ -1,7 +1,7 @@
 #include "app/support/MouseWidget.h"
 
 #include "app/support/SupportResources.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/MouseType.h"
 #include "ui_MouseWidget.h"
 

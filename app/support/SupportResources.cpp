@@ -1,6 +1,6 @@
 #include "app/support/SupportResources.h"
 
-#include "app/shell/ShellResources.h"
+#include "shell/ShellResources.h"
 #include "pages/PagesResources.h"
 
 #include <QtGlobal>

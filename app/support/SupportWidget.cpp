@@ -1,7 +1,7 @@
 #include "app/support/SupportWidget.h"
 
-#include "app/shell/UrlOpener.h"
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/UrlOpener.h"
+#include "shell/analytics/GAnalytics.h"
 #include "app/support/SupportResources.h"
 #include "cloud/FileDownloader.h"
 #include "cloud/LastVersion.h"

@@ -1,6 +1,6 @@
 #include "app/support/UpdateMouseDialog.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 #include "app/support/MouseWidget.h"
 #include "app/support/SupportResources.h"
 #include "device/common/KHID.h"

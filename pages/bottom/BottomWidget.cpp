@@ -1,7 +1,7 @@
 #include "pages/bottom/BottomWidget.h"
 
 #include "pages/PagesResources.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/MouseType.h"
 #include "share/GSMBottomWidget2.h"
 #include "ui_BottomWidget.h"

@@ -1,6 +1,6 @@
 #include "pages/controls/ComboBoxItemWidget.h"
 
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 
 #include <QLabel>
 

@@ -2,7 +2,7 @@
 
 #include "pages/controls/ComboBoxItemWidget.h"
 #include "pages/controls/PopupLineEdit.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 
 #include <QDebug>
 #include <QListWidget>

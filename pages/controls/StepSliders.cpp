@@ -1,6 +1,6 @@
 #include "pages/controls/StepSliders.h"
 
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/MouseType.h"
 
 #include <QDebug>

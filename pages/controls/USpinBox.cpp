@@ -1,6 +1,6 @@
 #include "pages/controls/USpinBox.h"
 
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 
 #include <QDebug>
 #include <QEvent>

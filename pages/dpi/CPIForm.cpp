@@ -1,9 +1,9 @@
 #include "pages/dpi/CPIForm.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 #include "pages/controls/StepSliders.h"
 #include "pages/controls/StepSpinBoxes.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/MouseType.h"
 #include "ui_CPIForm.h"

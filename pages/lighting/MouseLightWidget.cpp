@@ -1,7 +1,7 @@
 #include "pages/lighting/MouseLightWidget.h"
 
 #include "pages/PagesResources.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/MouseType.h"
 #include "ui_MouseLightWidget.h"
 

@@ -1,7 +1,7 @@
 #include "pages/mouse/MyPushButton.h"
 
-#include "pages/style/BoldFont.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/BoldFont.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/TextFitting.h"
 
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "pages/PagesResources.h"
 #include "pages/mouse/ButtonLayout.h"
 #include "pages/mouse/MyPushButton.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/DebugLog.h"
 #include "ui_ShowMouseWidget.h"
 

@@ -1,6 +1,6 @@
 #include "pages/navigation/NavigationButton.h"
 
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/TextFitting.h"
 
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "pages/oled/DrawBorderWidget.h"
 
-#include "pages/style/BoldFont.h"
+#include "style/BoldFont.h"
 #include "profile/FileHelpers.h"
 #include "profile/PathHelpers.h"
 #include "profile/PictureBounds.h"

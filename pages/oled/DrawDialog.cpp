@@ -4,7 +4,7 @@
 #include "pages/controls/StepSliders.h"
 #include "pages/oled/DrawBorderWidget.h"
 #include "pages/oled/PictureFileChooser.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/PathHelpers.h"
 #include "profile/PictureBounds.h"
 #include "profile/stores/MouseConfigControl.h"

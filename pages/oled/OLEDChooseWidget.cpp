@@ -2,7 +2,7 @@
 
 #include "pages/PagesResources.h"
 #include "pages/controls/ListComboBoxes.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/OLEDStateRecord.h"
 #include "profile/TextFitting.h"
 #include "ui_OLEDChooseWidget.h"

@@ -1,6 +1,6 @@
 #include "pages/pairing/CodeWidget.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 #include "pages/PagesResources.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/TextFitting.h"

@@ -1,10 +1,10 @@
 #include "pages/parameter/ComputerParameterPage.h"
 
-#include "app/shell/SysParameterControll.h"
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/SysParameterControll.h"
+#include "shell/analytics/GAnalytics.h"
 #include "pages/controls/StepSliders.h"
 #include "pages/controls/StepSpinBoxes.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/TextFitting.h"
 #include "ui_ComputerParameterPage.h"

@@ -1,8 +1,8 @@
 #include "pages/settings/SettingButtonWidget.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 #include "pages/settings/SettingButtonType.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/MouseType.h"
 #include "ui_SettingButtonWidget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/WarningDialog.h"
+#include "shell/WarningDialog.h"
 #include "app/support/UpdateMouseDialog.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 // What the lower layers reach through seams, before and after the application installs them
 // at start-up.
 #include "app/ApplicationSeams.h"
-#include "app/shell/analytics/GAnalytics.h"
-#include "app/shell/analytics/GAnalyticsPrivate.h"
+#include "shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalyticsPrivate.h"
 #include "common/LogCapture.h"
 #include "common/ServiceFixture.h"
 #include "profile/NoticeSink.h"

@@ -7,7 +7,7 @@
 #include "app/QtSingleApplication.h"
 #include "app/StartUp.h"
 #include "common/AppDirFixture.h"
-#include "pages/style/BoldFont.h"
+#include "style/BoldFont.h"
 #include "platform/hid/MouseModelTable.h"
 
 #include <QFontDatabase>

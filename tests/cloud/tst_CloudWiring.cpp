@@ -1,6 +1,6 @@
 #include "CloudUiTestSupport.h"
-#include "app/shell/LoadMessageDialog.h"
-#include "app/shell/WarningDialog.h"
+#include "shell/LoadMessageDialog.h"
+#include "shell/WarningDialog.h"
 #include "cloud/CloudSyncWidget.h"
 #include "cloud/CloudWiring.h"
 #include "cloud/UserDialog.h"

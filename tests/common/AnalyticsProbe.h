@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/analytics/GAnalytics.h"
-#include "app/shell/analytics/GAnalyticsPrivate.h"
+#include "shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalyticsPrivate.h"
 #include "common/ServiceFixture.h"
 
 #include <QList>

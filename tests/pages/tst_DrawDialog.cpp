@@ -8,7 +8,7 @@
 #include "pages/oled/DrawBorderWidget.h"
 #include "pages/oled/DrawDialog.h"
 #include "pages/oled/PictureFileChooser.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/MouseConfigControl.h"
 

@@ -10,7 +10,7 @@
 #include "pages/lighting/MouseLightWidget.h"
 #include "pages/lighting/RgbWidget.h"
 #include "pages/lighting/SpareColorWidget.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/MouseCommonStruct.h"
 #include "profile/MouseType.h"
 #include "profile/stores/MouseConfigControl.h"

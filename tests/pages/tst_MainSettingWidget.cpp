@@ -13,7 +13,7 @@
 #include "pages/oled/DrawDialog.h"
 #include "pages/oled/OLEDChooseWidget.h"
 #include "pages/parameter/ComputerParameterPage.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/MouseConfigControl.h"
 

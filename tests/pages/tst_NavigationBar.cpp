@@ -1,7 +1,7 @@
 #include "pages/PagesMetaTypes.h"
 #include "pages/navigation/NavigationBar.h"
 #include "pages/navigation/NavigationButton.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "common/AnalyticsProbe.h"
 #include "pages/settings/SettingButtonType.h"
 #include "pages/settings/SettingButtonWidget.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/MouseType.h"
 
 #include <QPushButton>

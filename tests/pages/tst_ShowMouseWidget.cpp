@@ -2,7 +2,7 @@
 #include "pages/mouse/ButtonLayout.h"
 #include "pages/mouse/MyPushButton.h"
 #include "pages/mouse/ShowMouseWidget.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/MouseType.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "common/LogWatch.h"
 #include "common/TypeText.h"
 
-#include "app/shell/QProgressIndicator.h"
-#include "app/shell/QProgressIndicatorCtl.h"
+#include "shell/QProgressIndicator.h"
+#include "shell/QProgressIndicatorCtl.h"
 #include "share/GSMDialogConfigDownload.h"
 #include "share/GSMDialogWarningDriverType.h"
 #include "share/GSMListWidgetItem.h"

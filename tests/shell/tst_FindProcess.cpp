@@ -1,4 +1,4 @@
-#include "app/shell/FindProcess.h"
+#include "shell/FindProcess.h"
 #include "common/ProcessTestSupport.h"
 
 #include <QCoreApplication>

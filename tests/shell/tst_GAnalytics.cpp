@@ -1,6 +1,6 @@
-#include "app/shell/analytics/GAnalytics.h"
-#include "app/shell/analytics/GAnalyticsPrivate.h"
-#include "app/shell/analytics/GoogleAnalyticsAdaptor.h"
+#include "shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalyticsPrivate.h"
+#include "shell/analytics/GoogleAnalyticsAdaptor.h"
 #include "common/ServiceTestCase.h"
 #include "profile/OperateToken.h"
 

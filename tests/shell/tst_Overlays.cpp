@@ -1,7 +1,7 @@
-#include "app/shell/DeviceInexistenceWidget.h"
-#include "app/shell/LoadMessageDialog.h"
-#include "app/shell/QProgressIndicator.h"
-#include "app/shell/QProgressIndicatorCtl.h"
+#include "shell/DeviceInexistenceWidget.h"
+#include "shell/LoadMessageDialog.h"
+#include "shell/QProgressIndicator.h"
+#include "shell/QProgressIndicatorCtl.h"
 
 #include <QImage>
 #include <QLabel>

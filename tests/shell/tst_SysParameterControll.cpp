@@ -1,4 +1,4 @@
-#include "app/shell/SysParameterControll.h"
+#include "shell/SysParameterControll.h"
 #include "common/ProcessTestSupport.h"
 #include "platform/sysparam/SystemParameters.h"
 

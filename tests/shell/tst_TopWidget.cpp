@@ -1,4 +1,4 @@
-#include "app/shell/TopWidget.h"
+#include "shell/TopWidget.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "app/shell/WarningDialog.h"
+#include "shell/WarningDialog.h"
 #include "common/AnalyticsProbe.h"
 #include "common/FileTestSupport.h"
 #include "common/MarkingTranslator.h"

@@ -1,7 +1,7 @@
-#include "app/shell/TopWidget.h"
+#include "shell/TopWidget.h"
 
-#include "app/shell/ShellResources.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "shell/ShellResources.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/TextFitting.h"
 #include "ui_TopWidget.h"
 

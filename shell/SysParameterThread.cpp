@@ -1,4 +1,4 @@
-#include "app/shell/SysParameterThread.h"
+#include "shell/SysParameterThread.h"
 
 #include "platform/sysparam/SystemParameters.h"
 

@@ -1,6 +1,6 @@
-#include "app/shell/ShellResources.h"
+#include "shell/ShellResources.h"
 
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 
 #include <QtGlobal>
 

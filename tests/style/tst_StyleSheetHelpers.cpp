@@ -1,4 +1,4 @@
-#include "pages/style/StyleSheetHelpers.h"
+#include "style/StyleSheetHelpers.h"
 #include "profile/KeyEnums.h"
 #include "profile/MouseType.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/WarningTable.h"
+#include "shell/WarningTable.h"
 
 #include "profile/WarningType.h"
 

@@ -1,4 +1,4 @@
-#include "pages/style/BoldFont.h"
+#include "style/BoldFont.h"
 
 QFont getBoldFont()
 {

@@ -1,6 +1,6 @@
-#include "app/shell/SysParameterControll.h"
+#include "shell/SysParameterControll.h"
 
-#include "app/shell/SysParameterThread.h"
+#include "shell/SysParameterThread.h"
 #include "platform/sysparam/SystemParameters.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
-#include "app/shell/LoadMessageDialog.h"
+#include "shell/LoadMessageDialog.h"
 
-#include "app/shell/ShellResources.h"
-#include "pages/style/StyleSheetHelpers.h"
+#include "shell/ShellResources.h"
+#include "style/StyleSheetHelpers.h"
 #include "ui_LoadMessageDialog.h"
 
 #include <QDebug>

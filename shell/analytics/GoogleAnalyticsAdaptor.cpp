@@ -1,6 +1,6 @@
-#include "app/shell/analytics/GoogleAnalyticsAdaptor.h"
+#include "shell/analytics/GoogleAnalyticsAdaptor.h"
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 
 GoogleAnalyticsAdaptor::GoogleAnalyticsAdaptor(QObject *parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "app/shell/analytics/GAnalyticsPrivate.h"
+#include "shell/analytics/GAnalyticsPrivate.h"
 
 #include "platform/ServiceSettings.h"
 #include "profile/IniFile.h"

@@ -1,6 +1,6 @@
-#include "app/shell/DeviceInexistenceWidget.h"
+#include "shell/DeviceInexistenceWidget.h"
 
-#include "app/shell/ShellResources.h"
+#include "shell/ShellResources.h"
 #include "profile/TextFitting.h"
 #include "ui_DeviceInexistenceWidget.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/QProgressIndicator.h"
+#include "shell/QProgressIndicator.h"
 
 #include <QPainter>
 

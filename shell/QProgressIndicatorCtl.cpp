@@ -1,6 +1,6 @@
-#include "app/shell/QProgressIndicatorCtl.h"
+#include "shell/QProgressIndicatorCtl.h"
 
-#include "app/shell/QProgressIndicator.h"
+#include "shell/QProgressIndicator.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "app/shell/FindProcess.h"
+#include "shell/FindProcess.h"
 
 #include "platform/process/ProcessControl.h"
 

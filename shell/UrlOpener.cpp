@@ -1,4 +1,4 @@
-#include "app/shell/UrlOpener.h"
+#include "shell/UrlOpener.h"
 
 #include "platform/ServiceUrl.h"
 

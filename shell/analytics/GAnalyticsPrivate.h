@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/analytics/GAnalytics.h"
+#include "shell/analytics/GAnalytics.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,0 +1,2 @@
+// The style helpers sit below the shell.
+#include "shell/TopBar.h"

@@ -265,10 +265,7 @@ void UpdateMouseDialog::runTovikUpdate(const QString &word)
     QString why;
     if (!FwUpdate::readFirmwareFile(path, image, &why)) {
         qWarning() << "UpdateMouseDialog: firmware file refused" << path << why;
-        // Where the file belongs, from the program's folder: short enough for the dialog.
-        const QString place = QDir(getAppDirPath()).relativeFilePath(path);
-        emit sig_ShowWarningDialogWithMessage(Warning_FirmwareUpdateFailed, tr("未找到可用的固件文件:")
-                                                  + QLatin1Char('\n') + QDir::toNativeSeparators(place));
+        showMissingUpdateFile(path);
         return;
     }
     lockUpdateButton();
@@ -286,7 +283,7 @@ void UpdateMouseDialog::runCorvoBurner(const QString &word)
         const QString name = QLatin1String(file);
         // A burner given half its files would program a wrong image.
         if (!copyFileToDir(QFileInfo(local + name), QFileInfo(burnerFolder + name), true))
-            return abortCorvoBurn(QStringLiteral("cannot copy ") + local + name);
+            return abortCorvoBurn(QStringLiteral("cannot copy ") + local + name, local + name);
     }
     qDebug() << "update path" << local;
     lockUpdateButton();
@@ -315,15 +312,24 @@ void UpdateMouseDialog::slot_CorvoProcessError(QProcess::ProcessError error)
     // Only a burner that never ran is ours to handle here; its other errors end in finished().
     if (error != QProcess::FailedToStart)
         return;
-    abortCorvoBurn(QStringLiteral("the burner did not start: ") + m_burner->errorString());
+    abortCorvoBurn(QStringLiteral("the burner did not start: ") + m_burner->errorString(), m_burner->program());
 }
 
-void UpdateMouseDialog::abortCorvoBurn(const QString &why)
+void UpdateMouseDialog::abortCorvoBurn(const QString &why, const QString &missingFile)
 {
     qWarning() << "UpdateMouseDialog: firmware burn aborted:" << why;
     emit sig_IsHideMainWindow(false);
     slot_UpdateButtonEnable();
-    emit sig_ShowWarningDialog(Warning_FirmwareUpdateFailed);
+    // Nothing reached the mouse: replugging it would not help, the file is what is missing.
+    showMissingUpdateFile(missingFile);
+}
+
+void UpdateMouseDialog::showMissingUpdateFile(const QString &path)
+{
+    // Where the file belongs, from the program's folder: short enough for the dialog.
+    const QString place = QDir(getAppDirPath()).relativeFilePath(path);
+    emit sig_ShowWarningDialogWithMessage(Warning_FirmwareUpdateFailed,
+                                          tr("未找到可用的固件文件:") + QLatin1Char('\n') + QDir::toNativeSeparators(place));
 }
 
 void UpdateMouseDialog::runVarenUpdater(const QString &word)

@@ -68,7 +68,8 @@ private:
     void runTovikUpdate(const QString &word);
     void runCorvoBurner(const QString &word);
     void runVarenUpdater(const QString &word);
-    void abortCorvoBurn(const QString &why);
+    void abortCorvoBurn(const QString &why, const QString &missingFile);
+    void showMissingUpdateFile(const QString &path);
     void writeProductIdAfterBurn();
 
     std::unique_ptr<Ui::UpdateMouseDialog> ui;

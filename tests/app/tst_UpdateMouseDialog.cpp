@@ -279,15 +279,17 @@ private slots:
     {
         QTest::addColumn<bool>("burnerPresent");
         QTest::addColumn<bool>("configPresent");
-        QTest::newRow("no burner program") << false << true;
-        QTest::newRow("burner not executable") << true << true;
-        QTest::newRow("a burn file missing") << true << false;
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no burner program") << false << true << "Update/Local/Corvo/BuringFW";
+        QTest::newRow("burner not executable") << true << true << "Update/Local/Corvo/BuringFW";
+        QTest::newRow("a burn file missing") << true << false << "Update/Local/robin/Config.ini";
     }
 
     void burnerThatCannotStartGivesTheWindowBack()
     {
         QFETCH(bool, burnerPresent);
         QFETCH(bool, configPresent);
+        QFETCH(QString, named);
         VirtualBench bench;
         auto burned = plugBurnedMouse(bench);
         Dialog d(false, true, 4);
@@ -298,10 +300,14 @@ private slots:
         if (!configPresent)
             QVERIFY(writeScript(burner, kNotingBurner));
 
+        QSignalSpy told(&d.dialog, &UpdateMouseDialog::sig_ShowWarningDialogWithMessage);
         d.clickUpdate();
 
-        QTRY_COMPARE(d.warnings.size(), 1);
-        QCOMPARE(d.warnings[0].at(0).toInt(), int(Warning_FirmwareUpdateFailed));
+        // The user is told which file is missing, not asked to replug a mouse nothing reached.
+        QTRY_COMPARE(told.size(), 1);
+        QVERIFY(d.warnings.isEmpty());
+        QCOMPARE(told[0].at(0).toInt(), int(Warning_FirmwareUpdateFailed));
+        QCOMPARE(told[0].at(1).toString(), QStringLiteral("未找到可用的固件文件:\n") + named);
         QCOMPARE(d.hide.size(), 2);
         QCOMPARE(d.hide[1].at(0).toBool(), false);
         QVERIFY(!d.locked());

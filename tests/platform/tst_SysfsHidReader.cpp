@@ -1,4 +1,4 @@
-#include "common/AppDirFixture.h"
+#include "common/SysfsFixture.h"
 #include "platform/hid/hidraw/HidrawBackend.h"
 #include "platform/hid/hidraw/SysfsHidReader.h"
 
@@ -27,45 +27,6 @@ const char *const PlainMouse =
 const char *const TwoVendorCollections =
     "06 01 FF 09 01 A1 01 85 06 15 00 26 FF 00 75 08 95 05 09 01 B1 02 95 20 09 01 81 02 95 20 09 01 91 02 C0"
     " 06 01 FF 09 01 A1 01 85 07 15 00 26 FF 00 75 08 96 07 04 09 01 B1 02 C0";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A sysfs tree the way the kernel lays out a USB HID device:
-//   devices/.../usbN/N-1 (bcdDevice, product) / N-1:1.0 / 0003:VVVV:PPPP.000K (uevent, report_descriptor)
-//   class/hidraw/hidrawK/device -> that HID device folder
-struct SysfsFixture
-{
-    AppDirFixture dir;
-
-    QString sysfs() const { return dir.filePath(QStringLiteral("sys")); }
-    QString dev() const { return dir.filePath(QStringLiteral("dev")); }
-
-    void addNode(int number, const QString &hidId, const QString &hidName, const QByteArray &descriptor,
-                 const QString &usbProduct = QString(), const QString &bcdDevice = QString())
-    {
-        const QString usb = sysfs() + QStringLiteral("/devices/pci0000:00/usb%1/%1-1").arg(number + 1);
-        const QString hid = usb + QStringLiteral("/%1-1:1.0/hid.%2").arg(number + 1).arg(number);
-        writeFile(hid + QStringLiteral("/uevent"),
-                  QStringLiteral("DRIVER=hid-generic\nHID_ID=%1\nHID_NAME=%2\nHID_PHYS=usb-0000:00:14.0-1/input0\n")
-                      .arg(hidId, hidName)
-                      .toUtf8());
-        writeFile(hid + QStringLiteral("/report_descriptor"), descriptor);
-        if (!bcdDevice.isEmpty())
-            writeFile(usb + QStringLiteral("/bcdDevice"), bcdDevice.toUtf8() + '\n');
-        if (!usbProduct.isEmpty())
-            writeFile(usb + QStringLiteral("/product"), usbProduct.toUtf8() + '\n');
-        const QString node = sysfs() + QStringLiteral("/class/hidraw/hidraw%1").arg(number);
-        QDir().mkpath(node);
-        QVERIFY(QFile::link(hid, node + QStringLiteral("/device")));
-        writeFile(dev() + QStringLiteral("/hidraw%1").arg(number), QByteArray());
-    }
-};
 
 } // namespace
 
@@ -111,7 +72,7 @@ void TestSysfsHidReader::readsIdsVersionAndProduct()
     QFETCH(QString, bcd);
 
     SysfsFixture fixture;
-    fixture.addNode(0, hidId, hidName, hex(PlainMouse), usbProduct, bcd);
+    QVERIFY(fixture.addNode(0, hidId, hidName, hex(PlainMouse), usbProduct, bcd));
     const QVector<SysfsHidNode> nodes = SysfsHidReader(fixture.sysfs(), fixture.dev()).nodes();
     QCOMPARE(nodes.size(), 1);
     const SysfsHidNode &node = nodes.at(0);
@@ -127,10 +88,10 @@ void TestSysfsHidReader::readsIdsVersionAndProduct()
 void TestSysfsHidReader::skipsNodesWithoutIdOrDescriptor()
 {
     SysfsFixture fixture;
-    fixture.addNode(0, QStringLiteral("0003:00003A5C:00004117"), QStringLiteral("A"), hex(PlainMouse));
-    fixture.addNode(1, QStringLiteral("garbled"), QStringLiteral("B"), hex(PlainMouse));
-    fixture.addNode(10, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("C"), hex(PlainMouse));
-    fixture.addNode(2, QStringLiteral("0003:00003A5C:0000421C"), QStringLiteral("D"), hex(PlainMouse));
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:00003A5C:00004117"), QStringLiteral("A"), hex(PlainMouse)));
+    QVERIFY(fixture.addNode(1, QStringLiteral("garbled"), QStringLiteral("B"), hex(PlainMouse)));
+    QVERIFY(fixture.addNode(10, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("C"), hex(PlainMouse)));
+    QVERIFY(fixture.addNode(2, QStringLiteral("0003:00003A5C:0000421C"), QStringLiteral("D"), hex(PlainMouse)));
     QDir(QFileInfo(fixture.sysfs() + QStringLiteral("/class/hidraw/hidraw2/device/report_descriptor")).canonicalPath())
         .remove(QStringLiteral("report_descriptor"));
 
@@ -144,9 +105,9 @@ void TestSysfsHidReader::skipsNodesWithoutIdOrDescriptor()
 void TestSysfsHidReader::hidrawPathsFollowCollections()
 {
     SysfsFixture fixture;
-    fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse));
-    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
-                    QStringLiteral("Corvo Lark"), QStringLiteral("0112"));
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse)));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
+                    QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     QCOMPARE(backend.enumeratePaths(),
              (QStringList{fixture.dev() + QStringLiteral("/hidraw0"), fixture.dev() + QStringLiteral("/hidraw1&col01"),
@@ -156,8 +117,8 @@ void TestSysfsHidReader::hidrawPathsFollowCollections()
 void TestSysfsHidReader::hidrawQueryOnlyOpenReadsDetails()
 {
     SysfsFixture fixture;
-    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
-                    QStringLiteral("Corvo Lark"), QStringLiteral("0112"));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
+                    QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     const QVector<HidDeviceInfo> infos = backend.enumerate();
     QCOMPARE(infos.size(), 2);
@@ -193,7 +154,7 @@ void TestSysfsHidReader::hidrawRefusesUnknownPaths()
 {
     QFETCH(QString, relative);
     SysfsFixture fixture;
-    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections)));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     QCOMPARE(backend.open(fixture.dev() + relative, HidAccess::QueryOnly), InvalidHidHandle);
     QCOMPARE(backend.lastError(), HidError::NotFound);
@@ -221,7 +182,7 @@ void feed(int fd, const QByteArray &bytes)
 void TestSysfsHidReader::hidrawReadsOnlyItsCollectionsReports()
 {
     SysfsFixture fixture;
-    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections)));
     const QString node = fixture.dev() + QStringLiteral("/hidraw1");
     QCOMPARE(makeFifoNode(node), 0);
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
@@ -262,7 +223,7 @@ void TestSysfsHidReader::hidrawReadsOnlyItsCollectionsReports()
 void TestSysfsHidReader::hidrawPutsIdZeroBeforeUnnumberedReports()
 {
     SysfsFixture fixture;
-    fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse));
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse)));
     const QString node = fixture.dev() + QStringLiteral("/hidraw0");
     QCOMPARE(makeFifoNode(node), 0);
     HidrawBackend backend(fixture.sysfs(), fixture.dev());

@@ -11,8 +11,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -25,35 +27,26 @@ double cpuMicroseconds()
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
-// CPU time of one checkOnce, after a first scan has reported what is there.
+// CPU time of one checkOnce, after a first scan has reported what is there: the median of
+// 9 rounds, so that a busy machine spoils no figure.
 double cpuPerScan(int scans)
 {
     CheckDevice check;
     check.stopTheTimer();
     check.checkOnce();
-    const double start = cpuMicroseconds();
-    for (int i = 0; i < scans; ++i)
-        check.checkOnce();
-    return (cpuMicroseconds() - start) / scans;
+    std::vector<double> rounds;
+    for (int round = 0; round < 9; ++round) {
+        const double start = cpuMicroseconds();
+        for (int i = 0; i < scans; ++i)
+            check.checkOnce();
+        rounds.push_back((cpuMicroseconds() - start) / scans);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2];
 }
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-// A desk: keyboards and mice of other makers (one collection each, or a second one for media
-// keys), a supported mouse with its two vendor collections.
-const char *const PlainMouse =
-    "05 01 09 02 A1 01 09 01 A1 00 05 09 19 01 29 03 15 00 25 01 95 03 75 01 81 02 95 01 75 05 81 01"
-    " 05 01 09 30 09 31 09 38 15 81 25 7F 75 08 95 03 81 06 C0 C0";
-const char *const KeyboardAndMediaKeys =
-    "05 01 09 06 A1 01 85 01 05 07 19 E0 29 E7 15 00 25 01 75 01 95 08 81 02 95 06 75 08 26 FF 00"
-    " 19 00 2A FF 00 81 00 C0 05 0C 09 01 A1 01 85 02 15 00 26 FF 03 19 00 2A FF 03 75 10 95 01 81 00 C0";
-const char *const TwoVendorCollections =
-    "06 01 FF 09 01 A1 01 85 06 15 00 26 FF 00 75 08 95 05 09 01 B1 02 95 20 09 01 81 02 95 20 09 01 91 02 C0"
-    " 06 01 FF 09 01 A1 01 85 07 15 00 26 FF 00 75 08 96 07 04 09 01 B1 02 C0";
-
+// A desk: keyboards (with a collection for media keys) and mice of other makers, and a
+// supported mouse with its two vendor collections.
 void measureHidraw(int interfaces)
 {
     SysfsFixture fixture;
@@ -61,13 +54,13 @@ void measureHidraw(int interfaces)
         bool ok = false;
         if (n == interfaces / 2) {
             ok = fixture.addNode(n, QStringLiteral("0003:0000%1:0000421B").arg(VendorIds::SupportedMice, 4, 16, QLatin1Char('0')),
-                                 QStringLiteral("Corvo Lark"), hex(TwoVendorCollections), QStringLiteral("Lark"),
+                                 QStringLiteral("Corvo Lark"), FixtureDescriptor::twoVendorCollections(), QStringLiteral("Lark"),
                                  QStringLiteral("0112"));
         } else {
             const bool keyboard = n % 3 == 0;
             ok = fixture.addNode(n, QStringLiteral("0003:0000046E:0000%1").arg(0x1000 + n, 4, 16, QLatin1Char('0')),
                                  keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Mouse"),
-                                 hex(keyboard ? KeyboardAndMediaKeys : PlainMouse), QStringLiteral("Device"),
+                                 keyboard ? FixtureDescriptor::keyboardAndMediaKeys() : FixtureDescriptor::plainMouse(), QStringLiteral("Device"),
                                  QStringLiteral("0100"));
         }
         if (!ok) {
@@ -78,7 +71,7 @@ void measureHidraw(int interfaces)
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     Hid::setBackendForTesting(&backend);
     const int paths = backend.enumeratePaths().size();
-    const double perScan = cpuPerScan(2000);
+    const double perScan = cpuPerScan(1000);
     std::printf("presence scan, hidraw, %2d interfaces (%d collections): %8.1f us CPU per scan   target %.0f us%s\n",
                 interfaces, paths, perScan, TargetMicroseconds, perScan <= TargetMicroseconds ? "" : "  (missed)");
     Hid::setBackendForTesting(nullptr);
@@ -95,7 +88,7 @@ void measureVirtual(int wantedInterfaces)
                                                      : VirtualCorvoMouse::Layout::TwoCollections);
         interfaces += one ? 1 : 2;
     }
-    const double perScan = cpuPerScan(2000);
+    const double perScan = cpuPerScan(1000);
     std::printf("presence scan, virtual, %2d interfaces: %8.1f us CPU per scan\n", int(backend.enumeratePaths().size()),
                 perScan);
     Hid::setBackendForTesting(nullptr);

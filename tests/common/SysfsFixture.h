@@ -8,6 +8,37 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// Report descriptors for fixture nodes.
+namespace FixtureDescriptor {
+
+inline QByteArray fromHex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// A mouse: one collection, no report ids.
+inline QByteArray plainMouse()
+{
+    return fromHex("05 01 09 02 A1 01 09 01 A1 00 05 09 19 01 29 03 15 00 25 01 95 03 75 01 81 02 95 01 75 05 81 01"
+                   " 05 01 09 30 09 31 09 38 15 81 25 7F 75 08 95 03 81 06 C0 C0");
+}
+
+// Two vendor collections with report ids 6 and 7, as a supported mouse has them.
+inline QByteArray twoVendorCollections()
+{
+    return fromHex("06 01 FF 09 01 A1 01 85 06 15 00 26 FF 00 75 08 95 05 09 01 B1 02 95 20 09 01 81 02 95 20 09 01 91 02 C0"
+                   " 06 01 FF 09 01 A1 01 85 07 15 00 26 FF 00 75 08 96 07 04 09 01 B1 02 C0");
+}
+
+// A keyboard with a second collection for its media keys.
+inline QByteArray keyboardAndMediaKeys()
+{
+    return fromHex("05 01 09 06 A1 01 85 01 05 07 19 E0 29 E7 15 00 25 01 75 01 95 08 81 02 95 06 75 08 26 FF 00"
+                   " 19 00 2A FF 00 81 00 C0 05 0C 09 01 A1 01 85 02 15 00 26 FF 03 19 00 2A FF 03 75 10 95 01 81 00 C0");
+}
+
+} // namespace FixtureDescriptor
+
 // A sysfs tree laid out as the kernel lays out a USB HID device, with its /dev nodes:
 //   devices/pci0000:00/usbS/S-1 (bcdDevice, product) / S-1:1.0 / hid.S (uevent, report_descriptor)
 //       / hidraw/hidrawN (device -> ../../../hid.S)
@@ -47,11 +78,15 @@ public:
         return ok;
     }
 
-    // Unplugged: the class entry, the device folders and the /dev node go.
+    // Unplugged: the class entry, the device folders and the /dev node go. The kernel never
+    // hands an entry's inode number to the next node; a file system would, so the old entry
+    // and node are kept aside instead of deleted.
     bool removeNode(int number)
     {
-        const bool ok = QFile::remove(classEntry(number)) && QFile::remove(dev() + QStringLiteral("/hidraw%1").arg(number));
-        return QDir(m_usbFolders.take(number)).removeRecursively() && ok;
+        const QString aside = m_dir.filePath(QStringLiteral("unplugged/%1").arg(++m_unplugs));
+        return QDir().mkpath(aside) && QFile::rename(classEntry(number), aside + QStringLiteral("/entry"))
+               && QFile::rename(dev() + QStringLiteral("/hidraw%1").arg(number), aside + QStringLiteral("/node"))
+               && QDir(m_usbFolders.take(number)).removeRecursively();
     }
 
 private:
@@ -65,4 +100,5 @@ private:
     QTemporaryDir m_dir;
     QHash<int, QString> m_usbFolders;
     int m_plugs = 0;
+    int m_unplugs = 0;
 };

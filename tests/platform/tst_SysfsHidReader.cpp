@@ -12,21 +12,10 @@
 
 namespace {
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 QByteArray hexBytes(const char *text)
 {
-    return hex(text);
+    return FixtureDescriptor::fromHex(text);
 }
-
-const char *const PlainMouse =
-    "05 01 09 02 A1 01 09 01 A1 00 05 09 19 01 29 03 15 00 25 01 95 03 75 01 81 02 95 01 75 05 81 01"
-    " 05 01 09 30 09 31 09 38 15 81 25 7F 75 08 95 03 81 06 C0 C0";
-const char *const TwoVendorCollections =
-    "06 01 FF 09 01 A1 01 85 06 15 00 26 FF 00 75 08 95 05 09 01 B1 02 95 20 09 01 81 02 95 20 09 01 91 02 C0"
-    " 06 01 FF 09 01 A1 01 85 07 15 00 26 FF 00 75 08 96 07 04 09 01 B1 02 C0";
 
 } // namespace
 
@@ -40,6 +29,7 @@ private slots:
     void skipsNodesWithoutIdOrDescriptor();
     void hidrawPathsFollowCollections();
     void hidrawQueryOnlyOpenReadsDetails();
+    void hidrawReadsANodeOncePerPlug();
     void hidrawRefusesUnknownPaths_data();
     void hidrawRefusesUnknownPaths();
     void hidrawReadsOnlyItsCollectionsReports();
@@ -72,7 +62,7 @@ void TestSysfsHidReader::readsIdsVersionAndProduct()
     QFETCH(QString, bcd);
 
     SysfsFixture fixture;
-    QVERIFY(fixture.addNode(0, hidId, hidName, hex(PlainMouse), usbProduct, bcd));
+    QVERIFY(fixture.addNode(0, hidId, hidName, FixtureDescriptor::plainMouse(), usbProduct, bcd));
     const QVector<SysfsHidNode> nodes = SysfsHidReader(fixture.sysfs(), fixture.dev()).nodes();
     QCOMPARE(nodes.size(), 1);
     const SysfsHidNode &node = nodes.at(0);
@@ -82,16 +72,16 @@ void TestSysfsHidReader::readsIdsVersionAndProduct()
     QTEST(int(node.productId), "product");
     QTEST(int(node.versionNumber), "version");
     QTEST(node.product, "productString");
-    QCOMPARE(node.reportDescriptor, hex(PlainMouse));
+    QCOMPARE(node.reportDescriptor, FixtureDescriptor::plainMouse());
 }
 
 void TestSysfsHidReader::skipsNodesWithoutIdOrDescriptor()
 {
     SysfsFixture fixture;
-    QVERIFY(fixture.addNode(0, QStringLiteral("0003:00003A5C:00004117"), QStringLiteral("A"), hex(PlainMouse)));
-    QVERIFY(fixture.addNode(1, QStringLiteral("garbled"), QStringLiteral("B"), hex(PlainMouse)));
-    QVERIFY(fixture.addNode(10, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("C"), hex(PlainMouse)));
-    QVERIFY(fixture.addNode(2, QStringLiteral("0003:00003A5C:0000421C"), QStringLiteral("D"), hex(PlainMouse)));
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:00003A5C:00004117"), QStringLiteral("A"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(1, QStringLiteral("garbled"), QStringLiteral("B"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(10, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("C"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(2, QStringLiteral("0003:00003A5C:0000421C"), QStringLiteral("D"), FixtureDescriptor::plainMouse()));
     QDir(QFileInfo(fixture.sysfs() + QStringLiteral("/class/hidraw/hidraw2/device/report_descriptor")).canonicalPath())
         .remove(QStringLiteral("report_descriptor"));
 
@@ -105,8 +95,8 @@ void TestSysfsHidReader::skipsNodesWithoutIdOrDescriptor()
 void TestSysfsHidReader::hidrawPathsFollowCollections()
 {
     SysfsFixture fixture;
-    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse)));
-    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections(),
                     QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     QCOMPARE(backend.enumeratePaths(),
@@ -117,7 +107,7 @@ void TestSysfsHidReader::hidrawPathsFollowCollections()
 void TestSysfsHidReader::hidrawQueryOnlyOpenReadsDetails()
 {
     SysfsFixture fixture;
-    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections(),
                     QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     const QVector<HidDeviceInfo> infos = backend.enumerate();
@@ -141,6 +131,69 @@ void TestSysfsHidReader::hidrawQueryOnlyOpenReadsDetails()
     QCOMPARE(backend.lastError(), HidError::InvalidHandle);
 }
 
+namespace {
+
+// What a scan sees: each path (under the device root) with its ids and product string.
+QStringList seen(HidrawBackend &backend, const SysfsFixture &fixture)
+{
+    QStringList lines;
+    for (const HidDeviceInfo &info : backend.enumerate()) {
+        lines << QStringLiteral("%1 %2:%3 %4")
+                     .arg(info.path.mid(fixture.dev().size() + 1))
+                     .arg(info.attributes.vendorId, 4, 16, QLatin1Char('0'))
+                     .arg(info.attributes.productId, 4, 16, QLatin1Char('0'))
+                     .arg(info.product);
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestSysfsHidReader::hidrawReadsANodeOncePerPlug()
+{
+    SysfsFixture fixture;
+    const QString mouse = QStringLiteral("0003:0000046E:00001234");
+    QVERIFY(fixture.addNode(0, mouse, QStringLiteral("Mouse"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"),
+                            FixtureDescriptor::twoVendorCollections(), QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
+    HidrawBackend backend(fixture.sysfs(), fixture.dev());
+    const QStringList first{QStringLiteral("hidraw0 046e:1234 Mouse"), QStringLiteral("hidraw1&col01 3a5c:421b Corvo Lark"),
+                            QStringLiteral("hidraw1&col02 3a5c:421b Corvo Lark")};
+    QCOMPARE(seen(backend, fixture), first);
+
+    // The files of a node a scan has read are not read again while it stays plugged (the kernel
+    // never changes them): rewritten in place, they go unseen.
+    const QString lark = QFileInfo(fixture.classEntry(1) + QStringLiteral("/device")).canonicalFilePath();
+    QFile uevent(lark + QStringLiteral("/uevent"));
+    QVERIFY(uevent.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    uevent.write("HID_ID=0003:00003A5C:00004219\nHID_NAME=Rewritten\n");
+    uevent.close();
+    QCOMPARE(seen(backend, fixture), first);
+
+    // Plugged again under the same name, as another mouse; a removed node; a new node.
+    QVERIFY(fixture.removeNode(1));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:00004123"), QStringLiteral("Crane"),
+                            FixtureDescriptor::plainMouse(), QStringLiteral("Varen Crane"), QStringLiteral("0200")));
+    QCOMPARE(seen(backend, fixture),
+             (QStringList{QStringLiteral("hidraw0 046e:1234 Mouse"), QStringLiteral("hidraw1 3a5c:4123 Varen Crane")}));
+    QVERIFY(fixture.removeNode(0));
+    QVERIFY(fixture.addNode(12, mouse, QStringLiteral("Other mouse"), FixtureDescriptor::plainMouse()));
+    QCOMPARE(seen(backend, fixture),
+             (QStringList{QStringLiteral("hidraw1 3a5c:4123 Varen Crane"), QStringLiteral("hidraw12 046e:1234 Other mouse")}));
+
+    // An open that no scan went before sees a plug too.
+    QVERIFY(fixture.removeNode(12));
+    QVERIFY(fixture.addNode(12, QStringLiteral("0003:00003A5C:00004118"), QStringLiteral("Egret"),
+                            FixtureDescriptor::plainMouse()));
+    HidDeviceInfo info;
+    QVERIFY(backend.readDeviceInfo(fixture.dev() + QStringLiteral("/hidraw12"), info));
+    QCOMPARE(int(info.attributes.productId), 0x4118);
+    QCOMPARE(info.product, QStringLiteral("Egret"));
+    QVERIFY(fixture.removeNode(12));
+    QVERIFY(!backend.readDeviceInfo(fixture.dev() + QStringLiteral("/hidraw12"), info));
+    QCOMPARE(backend.lastError(), HidError::NotFound);
+}
+
 void TestSysfsHidReader::hidrawRefusesUnknownPaths_data()
 {
     QTest::addColumn<QString>("relative");
@@ -154,7 +207,7 @@ void TestSysfsHidReader::hidrawRefusesUnknownPaths()
 {
     QFETCH(QString, relative);
     SysfsFixture fixture;
-    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections)));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections()));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     QCOMPARE(backend.open(fixture.dev() + relative, HidAccess::QueryOnly), InvalidHidHandle);
     QCOMPARE(backend.lastError(), HidError::NotFound);
@@ -182,7 +235,7 @@ void feed(int fd, const QByteArray &bytes)
 void TestSysfsHidReader::hidrawReadsOnlyItsCollectionsReports()
 {
     SysfsFixture fixture;
-    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections)));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections()));
     const QString node = fixture.dev() + QStringLiteral("/hidraw1");
     QCOMPARE(makeFifoNode(node), 0);
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
@@ -223,7 +276,7 @@ void TestSysfsHidReader::hidrawReadsOnlyItsCollectionsReports()
 void TestSysfsHidReader::hidrawPutsIdZeroBeforeUnnumberedReports()
 {
     SysfsFixture fixture;
-    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse)));
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), FixtureDescriptor::plainMouse()));
     const QString node = fixture.dev() + QStringLiteral("/hidraw0");
     QCOMPARE(makeFifoNode(node), 0);
     HidrawBackend backend(fixture.sysfs(), fixture.dev());

@@ -1,9 +1,9 @@
 #include "platform/hid/hidraw/HidrawBackend.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -81,25 +81,95 @@ HidrawBackend::~HidrawBackend()
 
 bool HidrawBackend::splitPath(const QString &path, QString &nodePath, int &collection)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(.*/hidraw\\d+)(?:&col(\\d+))?$"));
-    const QRegularExpressionMatch match = pattern.match(path);
-    if (!match.hasMatch())
+    // "<dir>/hidrawN" or "<dir>/hidrawN&colMM"; taken apart by hand, as every scan opens each path.
+    const auto allDigits = [](const QStringRef &text) {
+        return !text.isEmpty()
+               && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    int end = path.size();
+    collection = 0;
+    const int suffix = path.lastIndexOf(QLatin1String("&col"));
+    if (suffix >= 0) {
+        const QStringRef digits = path.midRef(suffix + 4);
+        bool ok = false;
+        if (!allDigits(digits))
+            return false;
+        collection = digits.toInt(&ok) - 1;
+        if (!ok || collection < 0)
+            return false;
+        end = suffix;
+    }
+    const int slash = path.lastIndexOf(QLatin1Char('/'), end - 1);
+    const QStringRef name = path.midRef(slash + 1, end - slash - 1);
+    if (slash < 0 || !name.startsWith(QLatin1String("hidraw")) || !allDigits(name.mid(6)))
         return false;
-    nodePath = match.captured(1);
-    collection = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt() - 1;
-    return collection >= 0;
+    nodePath = path.left(end);
+    return true;
+}
+
+std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::knownNode(const SysfsNodeEntry &entry)
+{
+    std::lock_guard<std::mutex> lock(m_nodesMutex);
+    auto it = m_nodes.find(entry.name);
+    if (it != m_nodes.end() && it.value()->entryInode == entry.inode)
+        return it.value();
+    auto known = std::make_shared<KnownNode>();
+    known->entryInode = entry.inode;
+    // The entry was listed before the files are read: a plug in between shows as a change next time.
+    known->device = m_reader.deviceNode(entry.name);
+    if (!m_reader.readNode(entry.name, known->node)) {
+        // Not kept: a node still being set up reads fine a moment later.
+        if (it != m_nodes.end())
+            m_nodes.erase(it);
+        return nullptr;
+    }
+    known->parsed = parseReportDescriptor(known->node.reportDescriptor);
+    const int count = known->parsed.ok ? known->parsed.collections.size() : 0;
+    for (int c = 0; c < count; ++c)
+        known->paths << collectionPath(known->node.devicePath, c, count);
+    m_nodes[entry.name] = known;
+    return known;
+}
+
+std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::currentNode(const QString &name)
+{
+    const DeviceNodeIdentity device = m_reader.deviceNode(name);
+    {
+        std::lock_guard<std::mutex> lock(m_nodesMutex);
+        auto it = m_nodes.constFind(name);
+        if (it != m_nodes.constEnd() && it.value()->device == device)
+            return it.value();
+    }
+    SysfsNodeEntry entry;
+    if (!m_reader.readEntry(name, entry))
+        return nullptr;
+    std::shared_ptr<const KnownNode> known = knownNode(entry);
+    if (!known || known->device == device)
+        return known;
+    // The same sysfs node with its /dev node made again (or made at last): nothing to read.
+    auto updated = std::make_shared<KnownNode>(*known);
+    updated->device = device;
+    std::lock_guard<std::mutex> lock(m_nodesMutex);
+    m_nodes[name] = updated;
+    return updated;
 }
 
 QStringList HidrawBackend::enumeratePaths()
 {
     QStringList paths;
-    for (const SysfsHidNode &node : m_reader.nodes()) {
-        const ParsedDescriptor parsed = parseReportDescriptor(node.reportDescriptor);
-        if (!parsed.ok)
-            continue;
-        for (int c = 0; c < parsed.collections.size(); ++c)
-            paths << collectionPath(node.devicePath, c, parsed.collections.size());
+    const QVector<SysfsNodeEntry> entries = m_reader.nodeEntries();
+    for (const SysfsNodeEntry &entry : entries) {
+        if (const std::shared_ptr<const KnownNode> known = knownNode(entry))
+            paths << known->paths;
     }
+    // Forget the unplugged.
+    QSet<QString> listed;
+    listed.reserve(entries.size());
+    for (const SysfsNodeEntry &entry : entries)
+        listed.insert(entry.name);
+    std::lock_guard<std::mutex> lock(m_nodesMutex);
+    for (auto it = m_nodes.begin(); it != m_nodes.end();)
+        it = listed.contains(it.key()) ? std::next(it) : m_nodes.erase(it);
     succeed();
     return paths;
 }
@@ -113,23 +183,23 @@ HidHandle HidrawBackend::openPath(const QString &path, HidAccess access)
         return InvalidHidHandle;
     }
     OpenHandle h;
-    if (!m_reader.readNode(QFileInfo(nodePath).fileName(), h.node) || h.node.devicePath != nodePath) {
+    h.known = currentNode(nodePath.mid(nodePath.lastIndexOf(QLatin1Char('/')) + 1));
+    if (!h.known || h.known->node.devicePath != nodePath) {
         fail(HidError::NotFound);
         return InvalidHidHandle;
     }
-    const ParsedDescriptor parsed = parseReportDescriptor(h.node.reportDescriptor);
+    const ParsedDescriptor &parsed = h.known->parsed;
     // "/dev/hidraw3" names the only collection; a node with several needs the suffix.
     const bool suffixed = path != nodePath;
     if (!parsed.ok || collection >= parsed.collections.size() || suffixed != (parsed.collections.size() > 1)) {
         fail(HidError::NotFound);
         return InvalidHidHandle;
     }
-    h.collection = parsed.collections.at(collection);
-    h.usesReportIds = parsed.usesReportIds;
+    h.collection = collection;
     h.access = access;
     if (access == HidAccess::QueryOnly) {
         // Querying needs no access to the node, only that it is there.
-        if (!QFileInfo::exists(nodePath)) {
+        if (!h.known->device.present) {
             fail(HidError::NotFound);
             return InvalidHidHandle;
         }
@@ -175,9 +245,9 @@ bool HidrawBackend::getAttributes(HidHandle handle, HidAttributes &out)
     OpenHandle h;
     if (!lookup(handle, h))
         return false;
-    out.vendorId = h.node.vendorId;
-    out.productId = h.node.productId;
-    out.versionNumber = h.node.versionNumber;
+    out.vendorId = h.known->node.vendorId;
+    out.productId = h.known->node.productId;
+    out.versionNumber = h.known->node.versionNumber;
     return succeed();
 }
 
@@ -186,7 +256,7 @@ bool HidrawBackend::getProductString(HidHandle handle, QString &out)
     OpenHandle h;
     if (!lookup(handle, h))
         return false;
-    out = h.node.product;
+    out = h.known->node.product;
     return succeed();
 }
 
@@ -195,7 +265,7 @@ bool HidrawBackend::getCaps(HidHandle handle, HidCaps &out)
     OpenHandle h;
     if (!lookup(handle, h))
         return false;
-    out = h.collection.caps;
+    out = h.parsedCollection().caps;
     return succeed();
 }
 
@@ -204,7 +274,7 @@ bool HidrawBackend::getFeatureValueCaps(HidHandle handle, QVector<HidValueCaps> 
     OpenHandle h;
     if (!lookup(handle, h))
         return false;
-    out = h.collection.featureValueCaps;
+    out = h.parsedCollection().featureValueCaps;
     return succeed();
 }
 
@@ -258,7 +328,7 @@ bool HidrawBackend::sendOutput(HidHandle handle, const std::uint8_t *data, std::
         return false;
     if (h.access != HidAccess::ReadWrite)
         return fail(HidError::AccessDenied);
-    if (!data || length == 0 || length != h.collection.caps.outputReportByteLength)
+    if (!data || length == 0 || length != h.parsedCollection().caps.outputReportByteLength)
         return fail(HidError::InvalidArgument);
     const ssize_t written = ::write(h.fd, data, length);
     if (written < 0)
@@ -300,17 +370,18 @@ bool HidrawBackend::receiveInput(HidHandle handle, std::uint8_t *buffer, std::si
         if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))
             return fail(HidError::NotFound);
         // Without report ids the kernel hands over the data alone; put the 0 id in front.
-        const std::size_t offset = h.usesReportIds ? 0 : 1;
+        const bool usesReportIds = h.known->parsed.usesReportIds;
+        const std::size_t offset = usesReportIds ? 0 : 1;
         const ssize_t got = ::read(h.fd, raw + offset, sizeof(raw) - offset);
         if (got < 0) {
             if (errno == EAGAIN || errno == EINTR)
                 continue;
             return failErrno();
         }
-        raw[0] = h.usesReportIds ? raw[0] : 0;
+        raw[0] = usesReportIds ? raw[0] : 0;
         const std::size_t total = std::size_t(got) + offset;
         // One node carries every collection; keep only the reports of ours.
-        if (h.usesReportIds && !h.collection.inputReportIds.contains(raw[0]))
+        if (usesReportIds && !h.parsedCollection().inputReportIds.contains(raw[0]))
             continue;
         const std::size_t n = std::min(total, length);
         std::memcpy(buffer, raw, n);

@@ -3,9 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,28 +28,86 @@ QString readText(const QString &path)
     return QString::fromUtf8(readFile(path)).trimmed();
 }
 
-int nodeNumber(const QString &name)
+// "hidraw" and digits.
+bool isNodeName(const char *name)
 {
-    return name.mid(6).toInt(); // "hidrawN"
+    if (std::strncmp(name, "hidraw", 6) != 0 || name[6] == '\0')
+        return false;
+    for (const char *c = name + 6; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 SysfsHidReader::SysfsHidReader(const QString &sysfsRoot, const QString &devRoot)
-    : m_sysfsRoot(sysfsRoot), m_devRoot(devRoot)
+    : m_sysfsRoot(sysfsRoot),
+      m_devRoot(devRoot),
+      m_devFd(::open(QFile::encodeName(devRoot).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {
+}
+
+SysfsHidReader::~SysfsHidReader()
+{
+    if (m_devFd >= 0)
+        ::close(m_devFd);
+}
+
+QVector<SysfsNodeEntry> SysfsHidReader::nodeEntries() const
+{
+    QVector<SysfsNodeEntry> entries;
+    // readdir alone: QDir would stat every entry, and the presence scan lists them each second.
+    DIR *dir = ::opendir(QFile::encodeName(m_sysfsRoot + QStringLiteral("/class/hidraw")).constData());
+    if (!dir)
+        return entries;
+    std::vector<std::pair<long, SysfsNodeEntry>> numbered;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isNodeName(entry->d_name))
+            numbered.push_back({std::strtol(entry->d_name + 6, nullptr, 10),
+                                SysfsNodeEntry{QString::fromLatin1(entry->d_name), std::uint64_t(entry->d_ino)}});
+    }
+    ::closedir(dir);
+    std::sort(numbered.begin(), numbered.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    entries.reserve(int(numbered.size()));
+    for (const auto &entry : numbered)
+        entries.append(entry.second);
+    return entries;
+}
+
+bool SysfsHidReader::readEntry(const QString &name, SysfsNodeEntry &out) const
+{
+    struct stat entry = {};
+    if (!isNodeName(QFile::encodeName(name).constData())
+        || ::lstat(QFile::encodeName(m_sysfsRoot + QStringLiteral("/class/hidraw/") + name).constData(), &entry) != 0)
+        return false;
+    out = SysfsNodeEntry{name, std::uint64_t(entry.st_ino)};
+    return true;
+}
+
+DeviceNodeIdentity SysfsHidReader::deviceNode(const QString &name) const
+{
+    DeviceNodeIdentity identity;
+    struct stat node = {};
+    // Node names are "hidraw" and digits: plain ASCII, no codec needed.
+    const int found = m_devFd >= 0 ? ::fstatat(m_devFd, name.toLatin1().constData(), &node, 0)
+                                   : ::stat(QFile::encodeName(m_devRoot + QLatin1Char('/') + name).constData(), &node);
+    if (found == 0) {
+        identity.present = true;
+        identity.number = node.st_rdev;
+        identity.inode = node.st_ino;
+    }
+    return identity;
 }
 
 QVector<SysfsHidNode> SysfsHidReader::nodes() const
 {
-    QStringList names = QDir(m_sysfsRoot + QStringLiteral("/class/hidraw"))
-                            .entryList(QStringList{QStringLiteral("hidraw*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return nodeNumber(a) < nodeNumber(b); });
     QVector<SysfsHidNode> result;
-    for (const QString &name : qAsConst(names)) {
+    for (const SysfsNodeEntry &entry : nodeEntries()) {
         SysfsHidNode node;
-        if (readNode(name, node))
+        if (readNode(entry.name, node))
             result.append(node);
     }
     return result;
@@ -52,8 +115,7 @@ QVector<SysfsHidNode> SysfsHidReader::nodes() const
 
 bool SysfsHidReader::readNode(const QString &name, SysfsHidNode &out) const
 {
-    static const QRegularExpression nodeName(QStringLiteral("^hidraw\\d+$"));
-    if (!nodeName.match(name).hasMatch())
+    if (!isNodeName(QFile::encodeName(name).constData()))
         return false;
     const QString deviceDir = m_sysfsRoot + QStringLiteral("/class/hidraw/") + name + QStringLiteral("/device");
     bool ok = false;

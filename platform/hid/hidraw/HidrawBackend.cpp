@@ -83,8 +83,9 @@ bool HidrawBackend::splitPath(const QString &path, QString &nodePath, int &colle
 {
     // "<dir>/hidrawN" or "<dir>/hidrawN&colMM"; taken apart by hand, as every scan opens each path.
     const auto allDigits = [](const QStringRef &text) {
-        return !text.isEmpty()
-               && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+                   return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+               });
     };
     int end = path.size();
     collection = 0;

@@ -42,6 +42,8 @@ public:
     // Empty object when the text does not parse or is not an object; *ok becomes true only
     // when an object was read and is left alone otherwise.
     static QJsonObject readJsonObject(const QString &path, bool *ok = nullptr);
+    // The same, but a missing file is left missing.
+    static QJsonObject readExistingJsonObject(const QString &path, bool *ok = nullptr);
     // Compact JSON, replaced atomically.
     static bool writeJsonObject(const QString &path, const QJsonObject &object);
     static int getIntValue(const QString &path, const QString &key, int fallback);

@@ -71,9 +71,7 @@ void onDownloadCounted(bool ok, const QString &msg, int shareId)
 QString readJsonFileText(const QString &path, const QString &key)
 {
     bool isObject = false;
-    QJsonObject object;
-    if (isFileExists(path))
-        object = JsonHandle::readJsonObject(path, &isObject);
+    const QJsonObject object = JsonHandle::readExistingJsonObject(path, &isObject);
     if (!isObject) {
         debugLog(QStringLiteral("未找到json ") + path);
         return QString();

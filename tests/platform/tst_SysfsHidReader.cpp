@@ -201,6 +201,10 @@ void TestSysfsHidReader::hidrawRefusesUnknownPaths_data()
     QTest::newRow("several collections, no suffix") << "/hidraw1";
     QTest::newRow("no such node") << "/hidraw7";
     QTest::newRow("not a hidraw path") << "/mouse0";
+    QTest::newRow("collection zero") << "/hidraw1&col00";
+    QTest::newRow("suffix without a number") << "/hidraw1&col";
+    QTest::newRow("suffix on its own") << "/&col01";
+    QTest::newRow("number past an int") << "/hidraw1&col99999999999";
 }
 
 void TestSysfsHidReader::hidrawRefusesUnknownPaths()

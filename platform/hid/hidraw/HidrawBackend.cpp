@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <poll.h>
@@ -79,46 +80,59 @@ HidrawBackend::~HidrawBackend()
             ::close(entry.second.fd);
 }
 
-bool HidrawBackend::splitPath(const QString &path, QString &nodePath, int &collection)
+bool HidrawBackend::splitPath(const QString &path, int &nodePathLength, int &number, int &collection)
 {
-    // "<dir>/hidrawN" or "<dir>/hidrawN&colMM"; taken apart by hand, as every scan opens each path.
-    const auto allDigits = [](const QStringRef &text) {
-        return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-                   return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-               });
+    // "<dir>/hidrawN" or "<dir>/hidrawN&colMM", taken apart by hand from the end: every scan
+    // opens each path.
+    const QChar *text = path.constData();
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const auto follows = [&](int end, const char *word, int length) {
+        if (end < length)
+            return false;
+        for (int i = 0; i < length; ++i) {
+            if (text[end - length + i] != QLatin1Char(word[i]))
+                return false;
+        }
+        return true;
+    };
+    // The digits that end at `end` (at least one, an int's worth), and where they start.
+    const auto digitsBefore = [&](int end, int &start, int &value) {
+        start = end;
+        while (start > 0 && isDigit(text[start - 1]))
+            --start;
+        qint64 parsed = 0;
+        for (int i = start; i < end && parsed <= std::numeric_limits<int>::max(); ++i)
+            parsed = parsed * 10 + (text[i].unicode() - '0');
+        value = int(parsed);
+        return start < end && parsed <= std::numeric_limits<int>::max();
     };
     int end = path.size();
+    int start = 0;
+    int suffix = 0;
     collection = 0;
-    const int suffix = path.lastIndexOf(QLatin1String("&col"));
-    if (suffix >= 0) {
-        const QStringRef digits = path.midRef(suffix + 4);
-        bool ok = false;
-        if (!allDigits(digits))
+    if (digitsBefore(end, start, suffix) && follows(start, "&col", 4)) {
+        collection = suffix - 1;
+        if (collection < 0)
             return false;
-        collection = digits.toInt(&ok) - 1;
-        if (!ok || collection < 0)
-            return false;
-        end = suffix;
+        end = start - 4;
     }
-    const int slash = path.lastIndexOf(QLatin1Char('/'), end - 1);
-    const QStringRef name = path.midRef(slash + 1, end - slash - 1);
-    if (slash < 0 || !name.startsWith(QLatin1String("hidraw")) || !allDigits(name.mid(6)))
+    if (!digitsBefore(end, start, number) || !follows(start, "/hidraw", 7))
         return false;
-    nodePath = path.left(end);
+    nodePathLength = end;
     return true;
 }
 
 std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::knownNode(const SysfsNodeEntry &entry)
 {
     std::lock_guard<std::mutex> lock(m_nodesMutex);
-    auto it = m_nodes.find(entry.name);
+    auto it = m_nodes.find(entry.number);
     if (it != m_nodes.end() && it.value()->entryInode == entry.inode)
         return it.value();
     auto known = std::make_shared<KnownNode>();
     known->entryInode = entry.inode;
     // The entry was listed before the files are read: a plug in between shows as a change next time.
-    known->device = m_reader.deviceNode(entry.name);
-    if (!m_reader.readNode(entry.name, known->node)) {
+    known->device = m_reader.deviceNode(entry.number);
+    if (!m_reader.readNode(entry.name(), known->node)) {
         // Not kept: a node still being set up reads fine a moment later.
         if (it != m_nodes.end())
             m_nodes.erase(it);
@@ -128,21 +142,21 @@ std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::knownNode(const S
     const int count = known->parsed.ok ? known->parsed.collections.size() : 0;
     for (int c = 0; c < count; ++c)
         known->paths << collectionPath(known->node.devicePath, c, count);
-    m_nodes[entry.name] = known;
+    m_nodes[entry.number] = known;
     return known;
 }
 
-std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::currentNode(const QString &name)
+std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::currentNode(int number)
 {
-    const DeviceNodeIdentity device = m_reader.deviceNode(name);
+    const DeviceNodeIdentity device = m_reader.deviceNode(number);
     {
         std::lock_guard<std::mutex> lock(m_nodesMutex);
-        auto it = m_nodes.constFind(name);
+        auto it = m_nodes.constFind(number);
         if (it != m_nodes.constEnd() && it.value()->device == device)
             return it.value();
     }
     SysfsNodeEntry entry;
-    if (!m_reader.readEntry(name, entry))
+    if (!m_reader.readEntry(number, entry))
         return nullptr;
     std::shared_ptr<const KnownNode> known = knownNode(entry);
     if (!known || known->device == device)
@@ -151,7 +165,7 @@ std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::currentNode(const
     auto updated = std::make_shared<KnownNode>(*known);
     updated->device = device;
     std::lock_guard<std::mutex> lock(m_nodesMutex);
-    m_nodes[name] = updated;
+    m_nodes[number] = updated;
     return updated;
 }
 
@@ -163,35 +177,39 @@ QStringList HidrawBackend::enumeratePaths()
         if (const std::shared_ptr<const KnownNode> known = knownNode(entry))
             paths << known->paths;
     }
-    // Forget the unplugged.
-    QSet<QString> listed;
-    listed.reserve(entries.size());
-    for (const SysfsNodeEntry &entry : entries)
-        listed.insert(entry.name);
+    // Forget the unplugged: nodes known but no longer listed.
     std::lock_guard<std::mutex> lock(m_nodesMutex);
-    for (auto it = m_nodes.begin(); it != m_nodes.end();)
-        it = listed.contains(it.key()) ? std::next(it) : m_nodes.erase(it);
+    const int listedKnown = int(std::count_if(entries.begin(), entries.end(),
+                                              [this](const SysfsNodeEntry &entry) { return m_nodes.contains(entry.number); }));
+    if (listedKnown != m_nodes.size()) {
+        QSet<int> listed;
+        for (const SysfsNodeEntry &entry : entries)
+            listed.insert(entry.number);
+        for (auto it = m_nodes.begin(); it != m_nodes.end();)
+            it = listed.contains(it.key()) ? std::next(it) : m_nodes.erase(it);
+    }
     succeed();
     return paths;
 }
 
 HidHandle HidrawBackend::openPath(const QString &path, HidAccess access)
 {
-    QString nodePath;
+    int nodePathLength = 0;
+    int number = 0;
     int collection = 0;
-    if (!splitPath(path, nodePath, collection)) {
+    if (!splitPath(path, nodePathLength, number, collection)) {
         fail(HidError::NotFound);
         return InvalidHidHandle;
     }
     OpenHandle h;
-    h.known = currentNode(nodePath.mid(nodePath.lastIndexOf(QLatin1Char('/')) + 1));
-    if (!h.known || h.known->node.devicePath != nodePath) {
+    h.known = currentNode(number);
+    if (!h.known || path.leftRef(nodePathLength) != h.known->node.devicePath) {
         fail(HidError::NotFound);
         return InvalidHidHandle;
     }
     const ParsedDescriptor &parsed = h.known->parsed;
     // "/dev/hidraw3" names the only collection; a node with several needs the suffix.
-    const bool suffixed = path != nodePath;
+    const bool suffixed = nodePathLength != path.size();
     if (!parsed.ok || collection >= parsed.collections.size() || suffixed != (parsed.collections.size() > 1)) {
         fail(HidError::NotFound);
         return InvalidHidHandle;
@@ -206,7 +224,7 @@ HidHandle HidrawBackend::openPath(const QString &path, HidAccess access)
         }
     } else {
         const int flags = (access == HidAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
-        h.fd = ::open(nodePath.toLocal8Bit().constData(), flags);
+        h.fd = ::open(path.left(nodePathLength).toLocal8Bit().constData(), flags);
         if (h.fd < 0) {
             failErrno();
             return InvalidHidHandle;

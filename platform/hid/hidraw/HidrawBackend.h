@@ -37,8 +37,9 @@ public:
     HidError lastError() const override;
     int lastSystemError() const override;
 
-    // Splits "/dev/hidraw3&col02" into the node path and the collection index (1).
-    static bool splitPath(const QString &path, QString &nodePath, int &collection);
+    // Takes "/dev/hidraw3&col02" apart: the length of the node path ("/dev/hidraw3"), the
+    // node's number (3) and the collection index (1).
+    static bool splitPath(const QString &path, int &nodePathLength, int &number, int &collection);
 
 private:
     // A node as it was read, with the sysfs entry and /dev node it had then.
@@ -66,7 +67,7 @@ private:
     std::shared_ptr<const KnownNode> knownNode(const SysfsNodeEntry &entry);
     // The node as it is now, for an open: the look at its /dev node that an open needs anyway
     // tells whether it is still the node read before. Null when it is gone.
-    std::shared_ptr<const KnownNode> currentNode(const QString &name);
+    std::shared_ptr<const KnownNode> currentNode(int number);
 
     bool lookup(HidHandle handle, OpenHandle &out);
     // A get-feature (`feature`) or get-input-report ioctl into the caller's buffer.
@@ -74,7 +75,7 @@ private:
 
     SysfsHidReader m_reader;
     std::mutex m_nodesMutex;
-    QHash<QString, std::shared_ptr<const KnownNode>> m_nodes;
+    QHash<int, std::shared_ptr<const KnownNode>> m_nodes; // by node number
     mutable std::mutex m_mutex;
     std::map<HidHandle, OpenHandle> m_handles;
     HidHandle m_nextHandle = 1;

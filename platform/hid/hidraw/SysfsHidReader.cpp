@@ -5,10 +5,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,17 +28,43 @@ QString readText(const QString &path)
     return QString::fromUtf8(readFile(path)).trimmed();
 }
 
-// "hidraw" and digits.
-bool isNodeName(const char *name)
+// "hidraw" and digits; *number gets them.
+bool isNodeName(const char *name, int *number = nullptr)
 {
     if (std::strncmp(name, "hidraw", 6) != 0 || name[6] == '\0')
         return false;
+    long value = 0;
     for (const char *c = name + 6; *c; ++c) {
         if (*c < '0' || *c > '9')
             return false;
+        value = value * 10 + (*c - '0');
+        if (value > std::numeric_limits<int>::max())
+            return false;
     }
+    if (number)
+        *number = int(value);
     return true;
 }
+
+// "hidrawN" in a buffer of its own: the presence scan looks at each node every second.
+struct NodeName
+{
+    explicit NodeName(int number)
+    {
+        char digits[12];
+        int count = 0;
+        unsigned value = unsigned(number);
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        std::memcpy(text, "hidraw", 6);
+        for (int i = 0; i < count; ++i)
+            text[6 + i] = digits[count - 1 - i];
+        text[6 + count] = '\0';
+    }
+    char text[20];
+};
 
 } // namespace
 
@@ -62,38 +88,35 @@ QVector<SysfsNodeEntry> SysfsHidReader::nodeEntries() const
     DIR *dir = ::opendir(QFile::encodeName(m_sysfsRoot + QStringLiteral("/class/hidraw")).constData());
     if (!dir)
         return entries;
-    std::vector<std::pair<long, SysfsNodeEntry>> numbered;
+    int number = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (isNodeName(entry->d_name))
-            numbered.push_back({std::strtol(entry->d_name + 6, nullptr, 10),
-                                SysfsNodeEntry{QString::fromLatin1(entry->d_name), std::uint64_t(entry->d_ino)}});
+        if (isNodeName(entry->d_name, &number))
+            entries.append(SysfsNodeEntry{number, std::uint64_t(entry->d_ino)});
     }
     ::closedir(dir);
-    std::sort(numbered.begin(), numbered.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    entries.reserve(int(numbered.size()));
-    for (const auto &entry : numbered)
-        entries.append(entry.second);
+    std::sort(entries.begin(), entries.end(),
+              [](const SysfsNodeEntry &a, const SysfsNodeEntry &b) { return a.number < b.number; });
     return entries;
 }
 
-bool SysfsHidReader::readEntry(const QString &name, SysfsNodeEntry &out) const
+bool SysfsHidReader::readEntry(int number, SysfsNodeEntry &out) const
 {
     struct stat entry = {};
-    if (!isNodeName(QFile::encodeName(name).constData())
-        || ::lstat(QFile::encodeName(m_sysfsRoot + QStringLiteral("/class/hidraw/") + name).constData(), &entry) != 0)
+    const NodeName name(number);
+    if (number < 0
+        || ::lstat((QFile::encodeName(m_sysfsRoot + QStringLiteral("/class/hidraw/")) + name.text).constData(), &entry) != 0)
         return false;
-    out = SysfsNodeEntry{name, std::uint64_t(entry.st_ino)};
+    out = SysfsNodeEntry{number, std::uint64_t(entry.st_ino)};
     return true;
 }
 
-DeviceNodeIdentity SysfsHidReader::deviceNode(const QString &name) const
+DeviceNodeIdentity SysfsHidReader::deviceNode(int number) const
 {
     DeviceNodeIdentity identity;
     struct stat node = {};
-    // Node names are "hidraw" and digits: plain ASCII, no codec needed.
-    const int found = m_devFd >= 0 ? ::fstatat(m_devFd, name.toLatin1().constData(), &node, 0)
-                                   : ::stat(QFile::encodeName(m_devRoot + QLatin1Char('/') + name).constData(), &node);
+    const NodeName name(number);
+    const int found = m_devFd >= 0 ? ::fstatat(m_devFd, name.text, &node, 0)
+                                   : ::stat((QFile::encodeName(m_devRoot + QLatin1Char('/')) + name.text).constData(), &node);
     if (found == 0) {
         identity.present = true;
         identity.number = node.st_rdev;
@@ -107,7 +130,7 @@ QVector<SysfsHidNode> SysfsHidReader::nodes() const
     QVector<SysfsHidNode> result;
     for (const SysfsNodeEntry &entry : nodeEntries()) {
         SysfsHidNode node;
-        if (readNode(entry.name, node))
+        if (readNode(entry.name(), node))
             result.append(node);
     }
     return result;

@@ -23,8 +23,10 @@ struct SysfsHidNode
 // inode number not handed out again: a node plugged again under the same name shows a new one.
 struct SysfsNodeEntry
 {
-    QString name; // "hidraw3"
+    int number = 0; // 3 for "hidraw3"
     std::uint64_t inode = 0;
+
+    QString name() const { return QStringLiteral("hidraw%1").arg(number); }
 };
 
 // The /dev node of a hidraw node, made anew (a new inode) on every plug.
@@ -57,9 +59,9 @@ public:
     // The entries of class/hidraw, sorted by number: one directory read, no file opened.
     QVector<SysfsNodeEntry> nodeEntries() const;
     // The entry of one node; false when it has none (any more).
-    bool readEntry(const QString &name, SysfsNodeEntry &out) const;
+    bool readEntry(int number, SysfsNodeEntry &out) const;
     bool readNode(const QString &name, SysfsHidNode &out) const;
-    DeviceNodeIdentity deviceNode(const QString &name) const;
+    DeviceNodeIdentity deviceNode(int number) const;
 
 private:
     QString m_sysfsRoot;

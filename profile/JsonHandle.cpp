@@ -107,17 +107,6 @@ QByteArray readWholeFile(const QString &path, bool *missing)
     return bytes;
 }
 
-QJsonObject parseJsonObject(const QByteArray &bytes, bool *ok)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull() || !doc.isObject())
-        return QJsonObject();
-    if (ok)
-        *ok = true;
-    return doc.object();
-}
-
 } // namespace
 
 QByteArray JsonHandle::readFile(const QString &path)
@@ -131,16 +120,27 @@ QByteArray JsonHandle::readFile(const QString &path)
     return bytes;
 }
 
-QJsonObject JsonHandle::readExistingJsonObject(const QString &path, bool *ok)
+QByteArray JsonHandle::readExistingFile(const QString &path)
 {
     QMutexLocker locker(&fileMutex());
     bool missing = false;
-    return parseJsonObject(readWholeFile(path, &missing), ok);
+    return readWholeFile(path, &missing);
+}
+
+QJsonObject JsonHandle::jsonObjectFromBytes(const QByteArray &bytes, bool *ok)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || doc.isNull() || !doc.isObject())
+        return QJsonObject();
+    if (ok)
+        *ok = true;
+    return doc.object();
 }
 
 QJsonObject JsonHandle::readJsonObject(const QString &path, bool *ok)
 {
-    return parseJsonObject(readFile(path), ok);
+    return jsonObjectFromBytes(readFile(path), ok);
 }
 
 bool JsonHandle::writeJsonObject(const QString &path, const QJsonObject &object)

@@ -1,8 +1,7 @@
-// Figures for the Corvo transport and the presence check against the virtual devices:
-// reports and wall time of a whole profile read and write with the real waits, next to the
-// fewest reports the data need; CPU time of one presence scan with 1 and with 30 interfaces.
+// Figures for the Corvo transport against a virtual mouse: reports and wall time of a whole
+// profile read and write with the real waits, next to the fewest reports the data need.
+// The presence scan has its own program (bench_PresenceScan).
 #include "device/corvo/USBDriver_Plover.h"
-#include "device/presence/CheckDevice.h"
 #include "platform/Clock.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/VendorIds.h"
@@ -13,16 +12,8 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
-
-double cpuMicroseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
 
 // The transport calls of a whole profile read, with the pauses the model manager puts
 // around them.
@@ -104,29 +95,6 @@ void measureProfile()
     Hid::setBackendForTesting(nullptr);
 }
 
-void measureScan(int wantedInterfaces)
-{
-    VirtualHidBackend backend;
-    Hid::setBackendForTesting(&backend);
-    int interfaces = 0;
-    for (int type = 2; interfaces < wantedInterfaces; type = type == 6 ? 2 : type + 1) {
-        const bool one = wantedInterfaces - interfaces == 1;
-        backend.plugNew<VirtualCorvoMouse>(type, one ? VirtualCorvoMouse::Layout::OneCollection
-                                                     : VirtualCorvoMouse::Layout::TwoCollections);
-        interfaces += one ? 1 : 2;
-    }
-    CheckDevice check;
-    check.stopTheTimer();
-    const int scans = 2000;
-    check.checkOnce(); // first report out of the way
-    const double start = cpuMicroseconds();
-    for (int i = 0; i < scans; ++i)
-        check.checkOnce();
-    const double perScan = (cpuMicroseconds() - start) / scans;
-    std::printf("presence scan, %2d interfaces: %8.1f us CPU per scan\n", int(backend.enumeratePaths().size()), perScan);
-    Hid::setBackendForTesting(nullptr);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -136,8 +104,5 @@ int main(int argc, char *argv[])
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     std::printf("Corvo transport against the virtual lark, real waits\n");
     measureProfile();
-    std::printf("\nPresence check against virtual Corvo mice (virtual backend)\n");
-    measureScan(1);
-    measureScan(30);
     return 0;
 }

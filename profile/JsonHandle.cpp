@@ -12,6 +12,12 @@
 #include <QJsonParseError>
 #include <QMutexLocker>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString KeyProfile = QStringLiteral("MouseDataOfGamingModeV3");
@@ -61,23 +67,68 @@ QRecursiveMutex &JsonHandle::fileMutex()
 
 // ---- file access ---------------------------------------------------------------------------
 
+namespace {
+
+// The whole file, straight from the system: a list of configurations reads every file of a
+// model folder, and QFile spends twice the calls on each. *missing tells a file that is not
+// there from one that cannot be read.
+QByteArray readWholeFile(const QString &path, bool *missing)
+{
+    *missing = false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *missing = errno == ENOENT;
+        return QByteArray();
+    }
+    QByteArray bytes;
+    struct stat info = {};
+    // One byte more than the size, so that a file read whole shows as a short read.
+    qint64 want = ::fstat(fd, &info) == 0 && info.st_size > 0 ? qint64(info.st_size) + 1 : 4096;
+    constexpr qint64 Most = std::numeric_limits<int>::max() - 1;
+    for (;;) {
+        const int had = bytes.size();
+        bytes.resize(int(qMin(had + want, Most)));
+        const ssize_t got = ::read(fd, bytes.data() + had, size_t(bytes.size() - had));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(had);
+            continue;
+        }
+        if (got <= 0) {
+            // What came before an error, as QFile gave it (a folder gives nothing).
+            bytes.resize(had);
+            break;
+        }
+        bytes.resize(had + int(got));
+        if (got < want || bytes.size() >= Most)
+            break;
+        want = 64 * 1024;
+    }
+    ::close(fd);
+    return bytes;
+}
+
+} // namespace
+
 QByteArray JsonHandle::readFile(const QString &path)
 {
     QMutexLocker locker(&fileMutex());
-    QFile file(path);
-    if (!file.exists()) {
-        // Kept from the old reader: asking for a configuration leaves its (empty) file behind.
-        file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        return QByteArray();
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    bool missing = false;
+    const QByteArray bytes = readWholeFile(path, &missing);
+    // Kept from the old reader: asking for a configuration leaves its (empty) file behind.
+    if (missing)
+        QFile(path).open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    return bytes;
 }
 
-QJsonObject JsonHandle::readJsonObject(const QString &path, bool *ok)
+QByteArray JsonHandle::readExistingFile(const QString &path)
 {
-    const QByteArray bytes = readFile(path);
+    QMutexLocker locker(&fileMutex());
+    bool missing = false;
+    return readWholeFile(path, &missing);
+}
+
+QJsonObject JsonHandle::jsonObjectFromBytes(const QByteArray &bytes, bool *ok)
+{
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || doc.isNull() || !doc.isObject())
@@ -85,6 +136,11 @@ QJsonObject JsonHandle::readJsonObject(const QString &path, bool *ok)
     if (ok)
         *ok = true;
     return doc.object();
+}
+
+QJsonObject JsonHandle::readJsonObject(const QString &path, bool *ok)
+{
+    return jsonObjectFromBytes(readFile(path), ok);
 }
 
 bool JsonHandle::writeJsonObject(const QString &path, const QJsonObject &object)

@@ -39,9 +39,13 @@ public:
     // Read-only. A missing file is left behind empty (when its folder exists): stores treat
     // a configuration that was asked for as taken.
     static QByteArray readFile(const QString &path);
+    // The same, but a missing file is left missing.
+    static QByteArray readExistingFile(const QString &path);
     // Empty object when the text does not parse or is not an object; *ok becomes true only
     // when an object was read and is left alone otherwise.
     static QJsonObject readJsonObject(const QString &path, bool *ok = nullptr);
+    // What readJsonObject makes of the bytes of a file.
+    static QJsonObject jsonObjectFromBytes(const QByteArray &bytes, bool *ok = nullptr);
     // Compact JSON, replaced atomically.
     static bool writeJsonObject(const QString &path, const QJsonObject &object);
     static int getIntValue(const QString &path, const QString &key, int fallback);

@@ -8,7 +8,23 @@ cd "$(dirname "$0")/.."
 bash scripts/packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+generator=Ninja
+command -v ninja >/dev/null || generator="Unix Makefiles"
+
+# Configured once: afterwards the build itself runs CMake again when a CMakeLists.txt changed.
+cached=""
+[ -f build/CMakeCache.txt ] && cached=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/CMakeCache.txt)
+if [ -n "$cached" ] && [ "$cached" != "$generator" ]; then
+  # CMake cannot switch a build folder to another generator. Everything in it is made again
+  # but bin/, the application directory, which holds the user's configurations and logs.
+  echo "build/ was made with $cached; configuring it anew with $generator"
+  find build -mindepth 1 -maxdepth 1 ! -name bin -exec rm -rf {} +
+  cached=""
+fi
+if [ -z "$cached" ] || { [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; }; then
+  cmake -S . -B build -G "$generator" -DCMAKE_BUILD_TYPE=Release
+fi
+
 targets=()
 for target in "$@"; do
   targets+=(--target "$target")

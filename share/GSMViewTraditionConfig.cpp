@@ -13,8 +13,10 @@
 #include "ui_GSMViewTraditionConfig.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -35,6 +37,11 @@ GSMViewTraditionConfig::GSMViewTraditionConfig(QWidget *parent)
     ui->m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     loadStyleSheet(ui->m_listWidget, QStringLiteral(":/qss/ListWidget-Main.qss"));
     connect(ui->m_listWidget, &QListWidget::clicked, this, &GSMViewTraditionConfig::on_clickItem);
+    ui->m_listWidget->setUniformItemSizes(true);
+    // Rows get their widgets as they come into view: scrolled to, or the list shown or resized.
+    connect(ui->m_listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &GSMViewTraditionConfig::makeRowsInView);
+    ui->m_listWidget->viewport()->installEventFilter(this);
 
     m_showAnimation = new QPropertyAnimation(ui->widgetMain, "geometry", this);
     m_showAnimation->setDuration(SlideMsec);
@@ -51,38 +58,103 @@ GSMViewTraditionConfig::GSMViewTraditionConfig(QWidget *parent)
 
 GSMViewTraditionConfig::~GSMViewTraditionConfig() = default;
 
-void GSMViewTraditionConfig::addListItem(TransferModel data, bool first)
+QSize GSMViewTraditionConfig::rowSize()
+{
+    // Every row has the size its form gives it: one made once tells.
+    if (!m_rowSize.isValid())
+        m_rowSize = GSMListWidgetItemWithText().size();
+    return m_rowSize;
+}
+
+bool GSMViewTraditionConfig::insertEntry(const TransferModel &data, bool first)
 {
     if (data.configName.isEmpty()) {
         qDebug() << "warring : title empty!";
-        return;
+        return false;
     }
-    auto *row = new GSMListWidgetItemWithText(this);
     auto *entry = new QListWidgetItem;
-    if (first)
-        ui->m_listWidget->insertItem(0, entry);
-    else
-        ui->m_listWidget->addItem(entry);
-    entry->setSizeHint(row->size());
-    ui->m_listWidget->setItemWidget(entry, row);
-    row->setData(data);
+    entry->setSizeHint(rowSize());
+    const int index = first ? 0 : m_entries.size();
+    ui->m_listWidget->insertItem(index, entry);
+    m_entries.insert(index, data);
+    m_rows.insert(index, nullptr);
+    m_itemsByName.insert(data.configName, entry);
+    return true;
+}
+
+GSMListWidgetItemWithText *GSMViewTraditionConfig::row(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return nullptr;
+    if (m_rows.at(index))
+        return m_rows.at(index);
+    auto *row = new GSMListWidgetItemWithText(this);
+    ui->m_listWidget->setItemWidget(ui->m_listWidget->item(index), row);
+    row->setData(m_entries.at(index));
     row->updateUI();
     connect(row, &GSMListWidgetItem::sig_clickBtn1, this, &GSMViewTraditionConfig::onSharedButtonClicked);
     connect(row, &GSMListWidgetItem::sig_clickBtn2, this, &GSMViewTraditionConfig::onDeleteButtonClicked);
     connect(row, &GSMListWidgetItem::sig_clickBtn3, this, [this] {
         QTimer::singleShot(RebuildAfterRenameMsec, this, &GSMViewTraditionConfig::updateWidgetDataSingle);
     });
-    if (first)
-        m_rows.insert(0, row);
-    else
-        m_rows.append(row);
-    m_itemsByName.insert(data.configName, entry);
+    m_rows[index] = row;
+    return row;
+}
+
+TransferModel GSMViewTraditionConfig::entryAt(int index) const
+{
+    // A row being renamed already holds its new name.
+    return m_rows.at(index) ? m_rows.at(index)->data() : m_entries.at(index);
+}
+
+QVector<TransferModel> GSMViewTraditionConfig::entries() const
+{
+    QVector<TransferModel> shown;
+    for (int i = 0; i < m_entries.size(); ++i)
+        shown.append(entryAt(i));
+    return shown;
+}
+
+void GSMViewTraditionConfig::makeRowsInView()
+{
+    QListWidget *list = ui->m_listWidget;
+    if (list->count() == 0)
+        return;
+    const QRect area = list->viewport()->rect();
+    // Places first (asking for a place lays the list out when that is still to come), then
+    // widgets: each new widget asks for the layout again.
+    list->visualItemRect(list->item(0));
+    QVector<int> inView;
+    for (int i = qMax(0, list->row(list->itemAt(area.center().x(), area.top()))); i < list->count(); ++i) {
+        const QRect place = list->visualItemRect(list->item(i));
+        if (place.top() > area.bottom())
+            break;
+        if (place.bottom() >= area.top())
+            inView.append(i);
+    }
+    for (const int i : qAsConst(inView))
+        row(i);
+}
+
+bool GSMViewTraditionConfig::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->m_listWidget->viewport() && event->type() == QEvent::Resize)
+        makeRowsInView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void GSMViewTraditionConfig::addListItem(TransferModel data, bool first)
+{
+    if (insertEntry(data, first))
+        makeRowsInView();
 }
 
 void GSMViewTraditionConfig::updateWidgetData(int mouseType, bool selectFromIni)
 {
     Q_UNUSED(selectFromIni)
+    // Emptied first: with no row widgets left, inserting entries costs no layout each.
     m_rows.clear();
+    m_entries.clear();
     ui->m_listWidget->clear();
     m_itemsByName.clear();
     foreachConfigFolderByType(
@@ -92,9 +164,10 @@ void GSMViewTraditionConfig::updateWidgetData(int mouseType, bool selectFromIni)
             TransferModel model;
             model.configName = getConfigNameFromFile(file.absoluteFilePath());
             model.localId = getConfigIdFromFileName(file.completeBaseName());
-            addListItem(model, model.configName == DefaultConfigName);
+            insertEntry(model, model.configName == DefaultConfigName);
         },
         QStringLiteral("AFile/ConfigJsonFile"));
+    makeRowsInView();
 }
 
 void GSMViewTraditionConfig::updateWidgetDataSingle()
@@ -105,20 +178,22 @@ void GSMViewTraditionConfig::updateWidgetDataSingle()
 
 void GSMViewTraditionConfig::removeRow(int index)
 {
-    GSMListWidgetItemWithText *row = m_rows.takeAt(index);
-    const QString name = row->data().configName;
+    const QString name = entryAt(index).configName;
+    m_rows.removeAt(index);
+    m_entries.removeAt(index);
     QListWidgetItem *entry = ui->m_listWidget->takeItem(index);
     if (m_itemsByName.value(name) == entry)
         m_itemsByName.remove(name);
     // The view deletes the row widget later: the row whose button got us here is still there
     // when its signal returns.
     delete entry;
+    makeRowsInView();
 }
 
 void GSMViewTraditionConfig::deleteListItemByTitle(const QString &title)
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i)->data().configName == title) {
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (entryAt(i).configName == title) {
             removeRow(i);
             qDebug() << "delete item " << title;
             return;
@@ -129,7 +204,7 @@ void GSMViewTraditionConfig::deleteListItemByTitle(const QString &title)
 
 void GSMViewTraditionConfig::deleteListItemByIndex(int index)
 {
-    if (index >= 0 && index < m_rows.size())
+    if (index >= 0 && index < m_entries.size())
         removeRow(index);
 }
 
@@ -186,8 +261,8 @@ void GSMViewTraditionConfig::on_m_btnRecommend_clicked()
 
 void GSMViewTraditionConfig::on_clickItem(QModelIndex index)
 {
-    if (index.row() >= 0 && index.row() < m_rows.size())
-        emit sig_itemClicked(m_rows.at(index.row())->data());
+    if (index.row() >= 0 && index.row() < m_entries.size())
+        emit sig_itemClicked(entryAt(index.row()));
 }
 
 void GSMViewTraditionConfig::showByAnimation()

@@ -20,6 +20,8 @@ class GSMViewTraditionConfig;
 // The panel that slides in over the right of the main window with the configurations of the
 // connected model: pick the one in use, add, rename, share, delete, or go to the most
 // downloaded shared configurations. Every row comes from the model's configuration files.
+// A model folder can hold 998 of them: a row gets its widgets only when it first comes into
+// view, so a rebuilt list costs what the names cost.
 class GSMViewTraditionConfig : public QWidget
 {
     Q_OBJECT
@@ -36,8 +38,10 @@ public:
     void showByAnimation();
     void hideByAnimation();
 
-    // The rows in list order, for tests and the main window.
-    QVector<GSMListWidgetItemWithText *> rows() const { return m_rows; }
+    // What the rows show, in list order.
+    QVector<TransferModel> entries() const;
+    // The widget of a row, made now if the row has not been in view yet.
+    GSMListWidgetItemWithText *row(int index);
 
 signals:
     void sig_hotShareButtonClicked(ItemType type = ItemTypeConfig);
@@ -57,11 +61,21 @@ private slots:
     void on_clickItem(QModelIndex index);
     void on_closedAnimation();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void removeRow(int index);
+    // An entry without its widget yet: first or last. False (and no entry) without a name.
+    bool insertEntry(const TransferModel &data, bool first);
+    TransferModel entryAt(int index) const;
+    void makeRowsInView();
+    QSize rowSize();
 
     std::unique_ptr<Ui::GSMViewTraditionConfig> ui;
-    QVector<GSMListWidgetItemWithText *> m_rows;
+    QVector<TransferModel> m_entries;
+    QVector<GSMListWidgetItemWithText *> m_rows; // null until the row is first in view
+    QSize m_rowSize;
     QMap<QString, QListWidgetItem *> m_itemsByName;
     QPropertyAnimation *m_showAnimation; // Qt child
     QPropertyAnimation *m_hideAnimation; // Qt child

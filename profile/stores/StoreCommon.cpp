@@ -3,6 +3,7 @@
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
 #include "profile/JsonHandle.h"
+#include "profile/JsonTopLevelText.h"
 #include "profile/NoticeSink.h"
 #include "profile/stores/SharingSeam.h"
 
@@ -70,10 +71,13 @@ void onDownloadCounted(bool ok, const QString &msg, int shareId)
 
 QString readJsonFileText(const QString &path, const QString &key)
 {
+    const QByteArray bytes = JsonHandle::readExistingFile(path);
+    QString text;
+    // Most files tell without being parsed whole (a list of configurations reads them all).
+    if (topLevelText(bytes, key, &text))
+        return text;
     bool isObject = false;
-    QJsonObject object;
-    if (isFileExists(path))
-        object = JsonHandle::readJsonObject(path, &isObject);
+    const QJsonObject object = JsonHandle::jsonObjectFromBytes(bytes, &isObject);
     if (!isObject) {
         debugLog(QStringLiteral("未找到json ") + path);
         return QString();

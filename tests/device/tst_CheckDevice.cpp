@@ -1,6 +1,8 @@
+#include "common/SysfsFixture.h"
 #include "common/VirtualBench.h"
 #include "device/presence/CheckDevice.h"
 #include "platform/hid/VendorIds.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
 #include "platform/hid/virtual/VirtualBootDevices.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
 #include "platform/hid/virtual/VirtualVarenMouse.h"
@@ -13,18 +15,21 @@ namespace {
 
 constexpr uint Vid = VendorIds::SupportedMice;
 
-struct PresenceBench : VirtualBench
+using Reports = QList<QPair<bool, uint>>;
+
+// A presence check and what it reports, on whichever backend is installed.
+struct PresenceSpy
 {
     CheckDevice check;
     QSignalSpy found{&check, &CheckDevice::sigFound};
     QSignalSpy boot{&check, &CheckDevice::sigBlootDescriptor};
 
     // The reports of one scan, as (found, product id) pairs.
-    QList<QPair<bool, uint>> scan()
+    Reports scan()
     {
         found.clear();
         check.checkOnce();
-        QList<QPair<bool, uint>> reports;
+        Reports reports;
         for (const QList<QVariant> &args : qAsConst(found)) {
             if (args.at(2).toUInt() != Vid)
                 qWarning("sigFound carried another vendor id");
@@ -34,7 +39,9 @@ struct PresenceBench : VirtualBench
     }
 };
 
-using Reports = QList<QPair<bool, uint>>;
+struct PresenceBench : VirtualBench, PresenceSpy
+{
+};
 
 int registeredTimerCount(QObject *object)
 {
@@ -67,6 +74,7 @@ private slots:
     void varenBootDeviceModelFromItsVersion_data();
     void varenBootDeviceModelFromItsVersion();
     void unopenableInterfaceIsSkipped();
+    void hidrawNodesPluggedUnderOneName();
     void atMostOneScanTimer();
     void loopTimerRequestsAreQueued();
 };
@@ -288,6 +296,42 @@ void TestCheckDevice::unopenableInterfaceIsSkipped()
     QVERIFY(bench.check.presentProductIds().isEmpty());
     lark->clearFaults();
     QCOMPARE(bench.scan(), Reports({{true, 0x421B}}));
+}
+
+void TestCheckDevice::hidrawNodesPluggedUnderOneName()
+{
+    SysfsFixture fixture;
+    const auto supported = [](int pid) { return QStringLiteral("0003:0000%1:0000%2").arg(Vid, 4, 16).arg(pid, 4, 16); };
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"),
+                            FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(3, supported(0x421B), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections(),
+                            QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
+    HidrawBackend backend(fixture.sysfs(), fixture.dev());
+    ScopedHidBackend installed(&backend);
+    PresenceSpy presence;
+    QCOMPARE(presence.scan(), Reports({{true, 0x421B}}));
+    QCOMPARE(presence.scan(), Reports());
+
+    // Another mouse on the same node: a removal, then an arrival.
+    QVERIFY(fixture.removeNode(3));
+    QVERIFY(fixture.addNode(3, supported(0x4123), QStringLiteral("Crane"), FixtureDescriptor::plainMouse(),
+                            QStringLiteral("Varen Crane"), QStringLiteral("0200")));
+    QCOMPARE(presence.scan(), Reports({{false, 0x421B}}));
+    QCOMPARE(presence.scan(), Reports({{true, 0x4123}}));
+
+    // A boot loader on a new node wins, its model read from its product string.
+    QVERIFY(fixture.addNode(5, supported(0x3000), QStringLiteral("Boot"), FixtureDescriptor::plainMouse(),
+                            QStringLiteral("KESTREL BOOTLOADER"), QStringLiteral("0100")));
+    QCOMPARE(presence.scan(), Reports({{false, 0x4123}}));
+    presence.boot.clear();
+    QCOMPARE(presence.scan(), Reports({{true, 0x3000}}));
+    QCOMPARE(presence.boot.size(), 1);
+    QCOMPARE(presence.boot.first().first().toInt(), 17);
+
+    QVERIFY(fixture.removeNode(5));
+    QVERIFY(fixture.removeNode(3));
+    QCOMPARE(presence.scan(), Reports({{false, 0x3000}}));
+    QVERIFY(presence.check.presentProductIds().isEmpty());
 }
 
 void TestCheckDevice::atMostOneScanTimer()

@@ -1,4 +1,4 @@
-#include "common/AppDirFixture.h"
+#include "common/SysfsFixture.h"
 #include "platform/hid/hidraw/HidrawBackend.h"
 #include "platform/hid/hidraw/SysfsHidReader.h"
 
@@ -12,60 +12,10 @@
 
 namespace {
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 QByteArray hexBytes(const char *text)
 {
-    return hex(text);
+    return FixtureDescriptor::fromHex(text);
 }
-
-const char *const PlainMouse =
-    "05 01 09 02 A1 01 09 01 A1 00 05 09 19 01 29 03 15 00 25 01 95 03 75 01 81 02 95 01 75 05 81 01"
-    " 05 01 09 30 09 31 09 38 15 81 25 7F 75 08 95 03 81 06 C0 C0";
-const char *const TwoVendorCollections =
-    "06 01 FF 09 01 A1 01 85 06 15 00 26 FF 00 75 08 95 05 09 01 B1 02 95 20 09 01 81 02 95 20 09 01 91 02 C0"
-    " 06 01 FF 09 01 A1 01 85 07 15 00 26 FF 00 75 08 96 07 04 09 01 B1 02 C0";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A sysfs tree the way the kernel lays out a USB HID device:
-//   devices/.../usbN/N-1 (bcdDevice, product) / N-1:1.0 / 0003:VVVV:PPPP.000K (uevent, report_descriptor)
-//   class/hidraw/hidrawK/device -> that HID device folder
-struct SysfsFixture
-{
-    AppDirFixture dir;
-
-    QString sysfs() const { return dir.filePath(QStringLiteral("sys")); }
-    QString dev() const { return dir.filePath(QStringLiteral("dev")); }
-
-    void addNode(int number, const QString &hidId, const QString &hidName, const QByteArray &descriptor,
-                 const QString &usbProduct = QString(), const QString &bcdDevice = QString())
-    {
-        const QString usb = sysfs() + QStringLiteral("/devices/pci0000:00/usb%1/%1-1").arg(number + 1);
-        const QString hid = usb + QStringLiteral("/%1-1:1.0/hid.%2").arg(number + 1).arg(number);
-        writeFile(hid + QStringLiteral("/uevent"),
-                  QStringLiteral("DRIVER=hid-generic\nHID_ID=%1\nHID_NAME=%2\nHID_PHYS=usb-0000:00:14.0-1/input0\n")
-                      .arg(hidId, hidName)
-                      .toUtf8());
-        writeFile(hid + QStringLiteral("/report_descriptor"), descriptor);
-        if (!bcdDevice.isEmpty())
-            writeFile(usb + QStringLiteral("/bcdDevice"), bcdDevice.toUtf8() + '\n');
-        if (!usbProduct.isEmpty())
-            writeFile(usb + QStringLiteral("/product"), usbProduct.toUtf8() + '\n');
-        const QString node = sysfs() + QStringLiteral("/class/hidraw/hidraw%1").arg(number);
-        QDir().mkpath(node);
-        QVERIFY(QFile::link(hid, node + QStringLiteral("/device")));
-        writeFile(dev() + QStringLiteral("/hidraw%1").arg(number), QByteArray());
-    }
-};
 
 } // namespace
 
@@ -79,6 +29,7 @@ private slots:
     void skipsNodesWithoutIdOrDescriptor();
     void hidrawPathsFollowCollections();
     void hidrawQueryOnlyOpenReadsDetails();
+    void hidrawReadsANodeOncePerPlug();
     void hidrawRefusesUnknownPaths_data();
     void hidrawRefusesUnknownPaths();
     void hidrawReadsOnlyItsCollectionsReports();
@@ -111,7 +62,7 @@ void TestSysfsHidReader::readsIdsVersionAndProduct()
     QFETCH(QString, bcd);
 
     SysfsFixture fixture;
-    fixture.addNode(0, hidId, hidName, hex(PlainMouse), usbProduct, bcd);
+    QVERIFY(fixture.addNode(0, hidId, hidName, FixtureDescriptor::plainMouse(), usbProduct, bcd));
     const QVector<SysfsHidNode> nodes = SysfsHidReader(fixture.sysfs(), fixture.dev()).nodes();
     QCOMPARE(nodes.size(), 1);
     const SysfsHidNode &node = nodes.at(0);
@@ -121,16 +72,16 @@ void TestSysfsHidReader::readsIdsVersionAndProduct()
     QTEST(int(node.productId), "product");
     QTEST(int(node.versionNumber), "version");
     QTEST(node.product, "productString");
-    QCOMPARE(node.reportDescriptor, hex(PlainMouse));
+    QCOMPARE(node.reportDescriptor, FixtureDescriptor::plainMouse());
 }
 
 void TestSysfsHidReader::skipsNodesWithoutIdOrDescriptor()
 {
     SysfsFixture fixture;
-    fixture.addNode(0, QStringLiteral("0003:00003A5C:00004117"), QStringLiteral("A"), hex(PlainMouse));
-    fixture.addNode(1, QStringLiteral("garbled"), QStringLiteral("B"), hex(PlainMouse));
-    fixture.addNode(10, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("C"), hex(PlainMouse));
-    fixture.addNode(2, QStringLiteral("0003:00003A5C:0000421C"), QStringLiteral("D"), hex(PlainMouse));
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:00003A5C:00004117"), QStringLiteral("A"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(1, QStringLiteral("garbled"), QStringLiteral("B"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(10, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("C"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(2, QStringLiteral("0003:00003A5C:0000421C"), QStringLiteral("D"), FixtureDescriptor::plainMouse()));
     QDir(QFileInfo(fixture.sysfs() + QStringLiteral("/class/hidraw/hidraw2/device/report_descriptor")).canonicalPath())
         .remove(QStringLiteral("report_descriptor"));
 
@@ -144,9 +95,9 @@ void TestSysfsHidReader::skipsNodesWithoutIdOrDescriptor()
 void TestSysfsHidReader::hidrawPathsFollowCollections()
 {
     SysfsFixture fixture;
-    fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse));
-    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
-                    QStringLiteral("Corvo Lark"), QStringLiteral("0112"));
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections(),
+                    QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     QCOMPARE(backend.enumeratePaths(),
              (QStringList{fixture.dev() + QStringLiteral("/hidraw0"), fixture.dev() + QStringLiteral("/hidraw1&col01"),
@@ -156,8 +107,8 @@ void TestSysfsHidReader::hidrawPathsFollowCollections()
 void TestSysfsHidReader::hidrawQueryOnlyOpenReadsDetails()
 {
     SysfsFixture fixture;
-    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections),
-                    QStringLiteral("Corvo Lark"), QStringLiteral("0112"));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections(),
+                    QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     const QVector<HidDeviceInfo> infos = backend.enumerate();
     QCOMPARE(infos.size(), 2);
@@ -180,6 +131,69 @@ void TestSysfsHidReader::hidrawQueryOnlyOpenReadsDetails()
     QCOMPARE(backend.lastError(), HidError::InvalidHandle);
 }
 
+namespace {
+
+// What a scan sees: each path (under the device root) with its ids and product string.
+QStringList seen(HidrawBackend &backend, const SysfsFixture &fixture)
+{
+    QStringList lines;
+    for (const HidDeviceInfo &info : backend.enumerate()) {
+        lines << QStringLiteral("%1 %2:%3 %4")
+                     .arg(info.path.mid(fixture.dev().size() + 1))
+                     .arg(info.attributes.vendorId, 4, 16, QLatin1Char('0'))
+                     .arg(info.attributes.productId, 4, 16, QLatin1Char('0'))
+                     .arg(info.product);
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestSysfsHidReader::hidrawReadsANodeOncePerPlug()
+{
+    SysfsFixture fixture;
+    const QString mouse = QStringLiteral("0003:0000046E:00001234");
+    QVERIFY(fixture.addNode(0, mouse, QStringLiteral("Mouse"), FixtureDescriptor::plainMouse()));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"),
+                            FixtureDescriptor::twoVendorCollections(), QStringLiteral("Corvo Lark"), QStringLiteral("0112")));
+    HidrawBackend backend(fixture.sysfs(), fixture.dev());
+    const QStringList first{QStringLiteral("hidraw0 046e:1234 Mouse"), QStringLiteral("hidraw1&col01 3a5c:421b Corvo Lark"),
+                            QStringLiteral("hidraw1&col02 3a5c:421b Corvo Lark")};
+    QCOMPARE(seen(backend, fixture), first);
+
+    // The files of a node a scan has read are not read again while it stays plugged (the kernel
+    // never changes them): rewritten in place, they go unseen.
+    const QString lark = QFileInfo(fixture.classEntry(1) + QStringLiteral("/device")).canonicalFilePath();
+    QFile uevent(lark + QStringLiteral("/uevent"));
+    QVERIFY(uevent.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    uevent.write("HID_ID=0003:00003A5C:00004219\nHID_NAME=Rewritten\n");
+    uevent.close();
+    QCOMPARE(seen(backend, fixture), first);
+
+    // Plugged again under the same name, as another mouse; a removed node; a new node.
+    QVERIFY(fixture.removeNode(1));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:00004123"), QStringLiteral("Crane"),
+                            FixtureDescriptor::plainMouse(), QStringLiteral("Varen Crane"), QStringLiteral("0200")));
+    QCOMPARE(seen(backend, fixture),
+             (QStringList{QStringLiteral("hidraw0 046e:1234 Mouse"), QStringLiteral("hidraw1 3a5c:4123 Varen Crane")}));
+    QVERIFY(fixture.removeNode(0));
+    QVERIFY(fixture.addNode(12, mouse, QStringLiteral("Other mouse"), FixtureDescriptor::plainMouse()));
+    QCOMPARE(seen(backend, fixture),
+             (QStringList{QStringLiteral("hidraw1 3a5c:4123 Varen Crane"), QStringLiteral("hidraw12 046e:1234 Other mouse")}));
+
+    // An open that no scan went before sees a plug too.
+    QVERIFY(fixture.removeNode(12));
+    QVERIFY(fixture.addNode(12, QStringLiteral("0003:00003A5C:00004118"), QStringLiteral("Egret"),
+                            FixtureDescriptor::plainMouse()));
+    HidDeviceInfo info;
+    QVERIFY(backend.readDeviceInfo(fixture.dev() + QStringLiteral("/hidraw12"), info));
+    QCOMPARE(int(info.attributes.productId), 0x4118);
+    QCOMPARE(info.product, QStringLiteral("Egret"));
+    QVERIFY(fixture.removeNode(12));
+    QVERIFY(!backend.readDeviceInfo(fixture.dev() + QStringLiteral("/hidraw12"), info));
+    QCOMPARE(backend.lastError(), HidError::NotFound);
+}
+
 void TestSysfsHidReader::hidrawRefusesUnknownPaths_data()
 {
     QTest::addColumn<QString>("relative");
@@ -187,13 +201,17 @@ void TestSysfsHidReader::hidrawRefusesUnknownPaths_data()
     QTest::newRow("several collections, no suffix") << "/hidraw1";
     QTest::newRow("no such node") << "/hidraw7";
     QTest::newRow("not a hidraw path") << "/mouse0";
+    QTest::newRow("collection zero") << "/hidraw1&col00";
+    QTest::newRow("suffix without a number") << "/hidraw1&col";
+    QTest::newRow("suffix on its own") << "/&col01";
+    QTest::newRow("number past an int") << "/hidraw1&col99999999999";
 }
 
 void TestSysfsHidReader::hidrawRefusesUnknownPaths()
 {
     QFETCH(QString, relative);
     SysfsFixture fixture;
-    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections()));
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
     QCOMPARE(backend.open(fixture.dev() + relative, HidAccess::QueryOnly), InvalidHidHandle);
     QCOMPARE(backend.lastError(), HidError::NotFound);
@@ -221,7 +239,7 @@ void feed(int fd, const QByteArray &bytes)
 void TestSysfsHidReader::hidrawReadsOnlyItsCollectionsReports()
 {
     SysfsFixture fixture;
-    fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), hex(TwoVendorCollections));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("Lark"), FixtureDescriptor::twoVendorCollections()));
     const QString node = fixture.dev() + QStringLiteral("/hidraw1");
     QCOMPARE(makeFifoNode(node), 0);
     HidrawBackend backend(fixture.sysfs(), fixture.dev());
@@ -262,7 +280,7 @@ void TestSysfsHidReader::hidrawReadsOnlyItsCollectionsReports()
 void TestSysfsHidReader::hidrawPutsIdZeroBeforeUnnumberedReports()
 {
     SysfsFixture fixture;
-    fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), hex(PlainMouse));
+    QVERIFY(fixture.addNode(0, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), FixtureDescriptor::plainMouse()));
     const QString node = fixture.dev() + QStringLiteral("/hidraw0");
     QCOMPARE(makeFifoNode(node), 0);
     HidrawBackend backend(fixture.sysfs(), fixture.dev());

@@ -1,5 +1,6 @@
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"
+#include "common/JsonMutator.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
@@ -17,111 +18,6 @@ namespace {
 constexpr int Type = MouseType_Osprey;
 constexpr int ConfigMutants = 1000;
 constexpr int MacroMutants = 2000;
-
-class Mutator
-{
-public:
-    explicit Mutator(quint32 seed) : m_random(seed) {}
-
-    QByteArray mutate(const QByteArray &valid)
-    {
-        return m_random.bounded(3) == 0 ? mutateBytes(valid) : mutateTree(valid);
-    }
-
-private:
-    int below(int n) { return n <= 0 ? 0 : int(m_random.bounded(quint32(n))); }
-
-    QByteArray mutateBytes(QByteArray bytes)
-    {
-        const int edits = 1 + below(4);
-        for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
-            const int at = below(bytes.size());
-            switch (below(4)) {
-            case 0:
-                bytes[at] = char(below(256));
-                break;
-            case 1:
-                bytes.remove(at, 1 + below(16));
-                break;
-            case 2:
-                bytes.insert(at, QByteArray(1 + below(4), "{}[]\",:0-9e."[below(12)]));
-                break;
-            default:
-                bytes.truncate(at);
-                break;
-            }
-        }
-        return bytes;
-    }
-
-    QJsonValue strangeValue()
-    {
-        switch (below(14)) {
-        case 0: return 1e300;
-        case 1: return -1e300;
-        case 2: return 2147483648.0;
-        case 3: return -2147483649.0;
-        case 4: return 1.5;
-        case 5: return -1;
-        case 6: return 65536 + below(1000);
-        case 7: return QStringLiteral("Hz1000");
-        case 8: return QJsonValue(QJsonValue::Null);
-        case 9: return true;
-        case 10: return QJsonArray();
-        case 11: return QJsonObject();
-        case 12: {
-            QJsonArray huge;
-            const QJsonValue element =
-                below(2) ? QJsonValue(below(300) - 20) : QJsonValue(QJsonObject{{"State", 1}});
-            for (int i = 0; i < 2000; ++i)
-                huge.append(element);
-            return huge;
-        }
-        default: return QStringLiteral("\xe5\xae\x8f\xe6\x8c\x89\xe9\x94\xae");
-        }
-    }
-
-    // Replaces one node of the tree, picked by walking down from the top at random.
-    QJsonValue replaceSomewhere(const QJsonValue &node, int depth)
-    {
-        const bool stopHere = depth > 0 && below(4) == 0;
-        if (stopHere || !(node.isObject() || node.isArray()))
-            return strangeValue();
-        if (node.isObject()) {
-            QJsonObject object = node.toObject();
-            if (object.isEmpty())
-                return strangeValue();
-            const QString key = object.keys().at(below(object.size()));
-            if (below(10) == 0) {
-                object.remove(key);
-                return object;
-            }
-            object.insert(key, replaceSomewhere(object.value(key), depth + 1));
-            return object;
-        }
-        QJsonArray array = node.toArray();
-        if (array.isEmpty())
-            return strangeValue();
-        const int at = below(array.size());
-        array.replace(at, replaceSomewhere(array.at(at), depth + 1));
-        return array;
-    }
-
-    QByteArray mutateTree(const QByteArray &valid)
-    {
-        QJsonValue root = QJsonDocument::fromJson(valid).object();
-        const int edits = 1 + below(3);
-        for (int e = 0; e < edits; ++e)
-            root = replaceSomewhere(root, 0);
-        if (root.isObject())
-            return QJsonDocument(root.toObject()).toJson(QJsonDocument::Compact);
-        if (root.isArray())
-            return QJsonDocument(root.toArray()).toJson(QJsonDocument::Compact);
-        return "\"scalar\"";
-    }
-
-    QRandomGenerator m_random;
-};
 
 QByteArray validConfiguration()
 {
@@ -214,7 +110,7 @@ void TestConfigFileFuzz::damagedConfigurationsReadSafely()
     AppDirFixture app;
     const QByteArray valid = validConfiguration();
     QVERIFY(isObjectText(valid));
-    Mutator mutator(0x5eed1);
+    JsonMutator mutator(0x5eed1);
 
     // A fresh file for every mutant: rewriting one file in place makes the file system flush
     // each time, which only costs time here.
@@ -267,7 +163,7 @@ void TestConfigFileFuzz::damagedMacroFilesReadSafely()
 {
     AppDirFixture app;
     const QByteArray valid = validMacroFile();
-    Mutator mutator(0x5eed2);
+    JsonMutator mutator(0x5eed2);
 
     for (int n = 0; n < MacroMutants; ++n) {
         const QString path =

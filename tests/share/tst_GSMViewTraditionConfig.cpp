@@ -38,8 +38,8 @@ void writeConfigs(const QList<QPair<int, QString>> &configs)
 QStringList namesOf(const GSMViewTraditionConfig &view)
 {
     QStringList names;
-    for (GSMListWidgetItemWithText *row : view.rows())
-        names << row->data().configName + "#" + QString::number(row->data().localId);
+    for (const TransferModel &entry : view.entries())
+        names << entry.configName + "#" + QString::number(entry.localId);
     return names;
 }
 
@@ -79,6 +79,28 @@ private slots:
         QCOMPARE(list()->count(), 5);
     }
 
+    // Rows get their widgets as they come into view: a list of hundreds costs what its names cost.
+    void rowsAreMadeAsTheyComeIntoView()
+    {
+        QList<QPair<int, QString>> configs{{1, "默认配置"}};
+        for (int id = 2; id <= 40; ++id)
+            configs.append({id, QStringLiteral("配置%1").arg(id)});
+        writeConfigs(configs);
+        // Rebuilt while hidden, as at a mouse's arrival, then slid in.
+        m_view->resize(343, 519);
+        m_view->updateWidgetData(Type);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QCOMPARE(m_view->entries().size(), 40);
+        QCOMPARE(titlesInView(), QStringList({"默认配置", "配置2", "配置3", "配置4", "配置5", "配置6", "配置7"}));
+        QVERIFY(!list()->itemWidget(list()->item(39)));
+
+        list()->scrollToBottom();
+        const QStringList atTheEnd = titlesInView();
+        QCOMPARE(atTheEnd.last(), QString("配置40"));
+        QVERIFY2(!atTheEnd.contains("?"), qPrintable(atTheEnd.join(',')));
+    }
+
     void addAppendsTheNextFreeNameAndScrollsToIt()
     {
         QVERIFY(writeRaw(factoryConfigPath(Type), configBytes("出厂")));
@@ -112,7 +134,7 @@ private slots:
         writeConfigs({{1, "默认配置"}, {2, "同名"}, {3, "同名"}});
         m_view->updateWidgetData(Type);
         QVERIFY(QDir().mkpath(getPictureFolderPath(Type, "3")));
-        GSMListWidgetItemWithText *clicked = m_view->rows().at(2);
+        GSMListWidgetItemWithText *clicked = m_view->row(2);
         QPointer<GSMListWidgetItemWithText> row = clicked;
         // Connected after the list: runs once the list has handled the click.
         bool aliveAfterItsSignal = false;
@@ -149,7 +171,7 @@ private slots:
         MouseConfigControl::instance()->setSelectConfigId(selected);
         m_view->updateWidgetData(Type);
         answerWarning(*m_fx.modal, answer == "mOkBtn" ? "mOkBtn" : "mCancelBtn");
-        QTest::mouseClick(m_view->rows().at(1)->findChild<QPushButton *>("mDeleteBtn"), Qt::LeftButton);
+        QTest::mouseClick(m_view->row(1)->findChild<QPushButton *>("mDeleteBtn"), Qt::LeftButton);
         QVERIFY(m_fx.modal->allAnswered());
         QCOMPARE(namesOf(*m_view), QStringList({"默认配置#1", "在用#2"}));
         QVERIFY(QFile::exists(userConfigPath(Type, 2)));
@@ -162,15 +184,14 @@ private slots:
         m_view->updateWidgetData(Type);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        GSMListWidgetItemWithText *row = m_view->rows().at(1);
-        const auto before = m_view->rows();
+        QPointer<GSMListWidgetItemWithText> row = m_view->row(1);
         auto *field = row->findChild<QLineEdit *>("mTitle");
         QTest::mouseClick(row->findChild<QPushButton *>("mEditBtn"), Qt::LeftButton);
         field->clear();
         typeText(field, "新名");
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(m_view->rows(), before); // not inside the row's own signal
-        QTRY_VERIFY(m_view->rows() != before);
+        QCOMPARE(m_view->row(1), row.data()); // not inside the row's own signal
+        QTRY_VERIFY(row.isNull());
         // The renamed file is the newest now; it keeps its place all the same.
         QCOMPARE(namesOf(*m_view), QStringList({"默认配置#1", "新名#2", "其他#3", "再一个#4"}));
     }
@@ -238,6 +259,18 @@ private slots:
 
 private:
     QListWidget *list() { return m_view->findChild<QListWidget *>("m_listWidget"); }
+    // The names the rows in view show on their own widgets ("?" for a row without one).
+    QStringList titlesInView()
+    {
+        QStringList titles;
+        for (int i = 0; i < list()->count(); ++i) {
+            if (!list()->viewport()->rect().intersects(list()->visualItemRect(list()->item(i))))
+                continue;
+            QWidget *row = list()->itemWidget(list()->item(i));
+            titles << (row ? row->findChild<QLineEdit *>("mTitle")->text() : QString("?"));
+        }
+        return titles;
+    }
     QPushButton *button(const char *name) { return m_view->findChild<QPushButton *>(name); }
 
     SharingFixture m_fx;

@@ -182,9 +182,9 @@ private slots:
         GSMViewTraditionConfig view(m_main.get());
         view.updateWidgetData(Type);
         GSMListWidgetItemWithText *row = nullptr;
-        for (GSMListWidgetItemWithText *r : view.rows()) {
-            if (r->data().configName == "我的配置")
-                row = r;
+        for (int i = 0; i < view.entries().size(); ++i) {
+            if (view.entries().at(i).configName == "我的配置")
+                row = view.row(i);
         }
         QVERIFY(row);
         m_fx.modal->expect<GSMDialogBase>([](GSMDialogBase *d) {

@@ -1,11 +1,12 @@
 #include "platform/hid/hidraw/HidrawBackend.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <poll.h>
@@ -79,26 +80,113 @@ HidrawBackend::~HidrawBackend()
             ::close(entry.second.fd);
 }
 
-bool HidrawBackend::splitPath(const QString &path, QString &nodePath, int &collection)
+bool HidrawBackend::splitPath(const QString &path, int &nodePathLength, int &number, int &collection)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(.*/hidraw\\d+)(?:&col(\\d+))?$"));
-    const QRegularExpressionMatch match = pattern.match(path);
-    if (!match.hasMatch())
+    // "<dir>/hidrawN" or "<dir>/hidrawN&colMM", taken apart by hand from the end: every scan
+    // opens each path.
+    const QChar *text = path.constData();
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const auto follows = [&](int end, const char *word, int length) {
+        if (end < length)
+            return false;
+        for (int i = 0; i < length; ++i) {
+            if (text[end - length + i] != QLatin1Char(word[i]))
+                return false;
+        }
+        return true;
+    };
+    // The digits that end at `end` (at least one, an int's worth), and where they start.
+    const auto digitsBefore = [&](int end, int &start, int &value) {
+        start = end;
+        while (start > 0 && isDigit(text[start - 1]))
+            --start;
+        qint64 parsed = 0;
+        for (int i = start; i < end && parsed <= std::numeric_limits<int>::max(); ++i)
+            parsed = parsed * 10 + (text[i].unicode() - '0');
+        value = int(parsed);
+        return start < end && parsed <= std::numeric_limits<int>::max();
+    };
+    int end = path.size();
+    int start = 0;
+    int suffix = 0;
+    collection = 0;
+    if (digitsBefore(end, start, suffix) && follows(start, "&col", 4)) {
+        collection = suffix - 1;
+        if (collection < 0)
+            return false;
+        end = start - 4;
+    }
+    if (!digitsBefore(end, start, number) || !follows(start, "/hidraw", 7))
         return false;
-    nodePath = match.captured(1);
-    collection = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt() - 1;
-    return collection >= 0;
+    nodePathLength = end;
+    return true;
+}
+
+std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::knownNode(const SysfsNodeEntry &entry)
+{
+    std::lock_guard<std::mutex> lock(m_nodesMutex);
+    auto it = m_nodes.find(entry.number);
+    if (it != m_nodes.end() && it.value()->entryInode == entry.inode)
+        return it.value();
+    auto known = std::make_shared<KnownNode>();
+    known->entryInode = entry.inode;
+    // The entry was listed before the files are read: a plug in between shows as a change next time.
+    known->device = m_reader.deviceNode(entry.number);
+    if (!m_reader.readNode(entry.name(), known->node)) {
+        // Not kept: a node still being set up reads fine a moment later.
+        if (it != m_nodes.end())
+            m_nodes.erase(it);
+        return nullptr;
+    }
+    known->parsed = parseReportDescriptor(known->node.reportDescriptor);
+    const int count = known->parsed.ok ? known->parsed.collections.size() : 0;
+    for (int c = 0; c < count; ++c)
+        known->paths << collectionPath(known->node.devicePath, c, count);
+    m_nodes[entry.number] = known;
+    return known;
+}
+
+std::shared_ptr<const HidrawBackend::KnownNode> HidrawBackend::currentNode(int number)
+{
+    const DeviceNodeIdentity device = m_reader.deviceNode(number);
+    {
+        std::lock_guard<std::mutex> lock(m_nodesMutex);
+        auto it = m_nodes.constFind(number);
+        if (it != m_nodes.constEnd() && it.value()->device == device)
+            return it.value();
+    }
+    SysfsNodeEntry entry;
+    if (!m_reader.readEntry(number, entry))
+        return nullptr;
+    std::shared_ptr<const KnownNode> known = knownNode(entry);
+    if (!known || known->device == device)
+        return known;
+    // The same sysfs node with its /dev node made again (or made at last): nothing to read.
+    auto updated = std::make_shared<KnownNode>(*known);
+    updated->device = device;
+    std::lock_guard<std::mutex> lock(m_nodesMutex);
+    m_nodes[number] = updated;
+    return updated;
 }
 
 QStringList HidrawBackend::enumeratePaths()
 {
     QStringList paths;
-    for (const SysfsHidNode &node : m_reader.nodes()) {
-        const ParsedDescriptor parsed = parseReportDescriptor(node.reportDescriptor);
-        if (!parsed.ok)
-            continue;
-        for (int c = 0; c < parsed.collections.size(); ++c)
-            paths << collectionPath(node.devicePath, c, parsed.collections.size());
+    const QVector<SysfsNodeEntry> entries = m_reader.nodeEntries();
+    for (const SysfsNodeEntry &entry : entries) {
+        if (const std::shared_ptr<const KnownNode> known = knownNode(entry))
+            paths << known->paths;
+    }
+    // Forget the unplugged: nodes known but no longer listed.
+    std::lock_guard<std::mutex> lock(m_nodesMutex);
+    const int listedKnown = int(std::count_if(entries.begin(), entries.end(),
+                                              [this](const SysfsNodeEntry &entry) { return m_nodes.contains(entry.number); }));
+    if (listedKnown != m_nodes.size()) {
+        QSet<int> listed;
+        for (const SysfsNodeEntry &entry : entries)
+            listed.insert(entry.number);
+        for (auto it = m_nodes.begin(); it != m_nodes.end();)
+            it = listed.contains(it.key()) ? std::next(it) : m_nodes.erase(it);
     }
     succeed();
     return paths;
@@ -106,36 +194,37 @@ QStringList HidrawBackend::enumeratePaths()
 
 HidHandle HidrawBackend::openPath(const QString &path, HidAccess access)
 {
-    QString nodePath;
+    int nodePathLength = 0;
+    int number = 0;
     int collection = 0;
-    if (!splitPath(path, nodePath, collection)) {
+    if (!splitPath(path, nodePathLength, number, collection)) {
         fail(HidError::NotFound);
         return InvalidHidHandle;
     }
     OpenHandle h;
-    if (!m_reader.readNode(QFileInfo(nodePath).fileName(), h.node) || h.node.devicePath != nodePath) {
+    h.known = currentNode(number);
+    if (!h.known || path.leftRef(nodePathLength) != h.known->node.devicePath) {
         fail(HidError::NotFound);
         return InvalidHidHandle;
     }
-    const ParsedDescriptor parsed = parseReportDescriptor(h.node.reportDescriptor);
+    const ParsedDescriptor &parsed = h.known->parsed;
     // "/dev/hidraw3" names the only collection; a node with several needs the suffix.
-    const bool suffixed = path != nodePath;
+    const bool suffixed = nodePathLength != path.size();
     if (!parsed.ok || collection >= parsed.collections.size() || suffixed != (parsed.collections.size() > 1)) {
         fail(HidError::NotFound);
         return InvalidHidHandle;
     }
-    h.collection = parsed.collections.at(collection);
-    h.usesReportIds = parsed.usesReportIds;
+    h.collection = collection;
     h.access = access;
     if (access == HidAccess::QueryOnly) {
         // Querying needs no access to the node, only that it is there.
-        if (!QFileInfo::exists(nodePath)) {
+        if (!h.known->device.present) {
             fail(HidError::NotFound);
             return InvalidHidHandle;
         }
     } else {
         const int flags = (access == HidAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
-        h.fd = ::open(nodePath.toLocal8Bit().constData(), flags);
+        h.fd = ::open(path.left(nodePathLength).toLocal8Bit().constData(), flags);
         if (h.fd < 0) {
             failErrno();
             return InvalidHidHandle;
@@ -175,9 +264,9 @@ bool HidrawBackend::getAttributes(HidHandle handle, HidAttributes &out)
     OpenHandle h;
     if (!lookup(handle, h))
         return false;
-    out.vendorId = h.node.vendorId;
-    out.productId = h.node.productId;
-    out.versionNumber = h.node.versionNumber;
+    out.vendorId = h.known->node.vendorId;
+    out.productId = h.known->node.productId;
+    out.versionNumber = h.known->node.versionNumber;
     return succeed();
 }
 
@@ -186,7 +275,7 @@ bool HidrawBackend::getProductString(HidHandle handle, QString &out)
     OpenHandle h;
     if (!lookup(handle, h))
         return false;
-    out = h.node.product;
+    out = h.known->node.product;
     return succeed();
 }
 
@@ -195,7 +284,7 @@ bool HidrawBackend::getCaps(HidHandle handle, HidCaps &out)
     OpenHandle h;
     if (!lookup(handle, h))
         return false;
-    out = h.collection.caps;
+    out = h.parsedCollection().caps;
     return succeed();
 }
 
@@ -204,7 +293,7 @@ bool HidrawBackend::getFeatureValueCaps(HidHandle handle, QVector<HidValueCaps> 
     OpenHandle h;
     if (!lookup(handle, h))
         return false;
-    out = h.collection.featureValueCaps;
+    out = h.parsedCollection().featureValueCaps;
     return succeed();
 }
 
@@ -258,7 +347,7 @@ bool HidrawBackend::sendOutput(HidHandle handle, const std::uint8_t *data, std::
         return false;
     if (h.access != HidAccess::ReadWrite)
         return fail(HidError::AccessDenied);
-    if (!data || length == 0 || length != h.collection.caps.outputReportByteLength)
+    if (!data || length == 0 || length != h.parsedCollection().caps.outputReportByteLength)
         return fail(HidError::InvalidArgument);
     const ssize_t written = ::write(h.fd, data, length);
     if (written < 0)
@@ -300,17 +389,18 @@ bool HidrawBackend::receiveInput(HidHandle handle, std::uint8_t *buffer, std::si
         if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))
             return fail(HidError::NotFound);
         // Without report ids the kernel hands over the data alone; put the 0 id in front.
-        const std::size_t offset = h.usesReportIds ? 0 : 1;
+        const bool usesReportIds = h.known->parsed.usesReportIds;
+        const std::size_t offset = usesReportIds ? 0 : 1;
         const ssize_t got = ::read(h.fd, raw + offset, sizeof(raw) - offset);
         if (got < 0) {
             if (errno == EAGAIN || errno == EINTR)
                 continue;
             return failErrno();
         }
-        raw[0] = h.usesReportIds ? raw[0] : 0;
+        raw[0] = usesReportIds ? raw[0] : 0;
         const std::size_t total = std::size_t(got) + offset;
         // One node carries every collection; keep only the reports of ours.
-        if (h.usesReportIds && !h.collection.inputReportIds.contains(raw[0]))
+        if (usesReportIds && !h.parsedCollection().inputReportIds.contains(raw[0]))
             continue;
         const std::size_t n = std::min(total, length);
         std::memcpy(buffer, raw, n);

@@ -3,9 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,28 +28,109 @@ QString readText(const QString &path)
     return QString::fromUtf8(readFile(path)).trimmed();
 }
 
-int nodeNumber(const QString &name)
+// "hidraw" and digits; *number gets them.
+bool isNodeName(const char *name, int *number = nullptr)
 {
-    return name.mid(6).toInt(); // "hidrawN"
+    if (std::strncmp(name, "hidraw", 6) != 0 || name[6] == '\0')
+        return false;
+    long value = 0;
+    for (const char *c = name + 6; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        value = value * 10 + (*c - '0');
+        if (value > std::numeric_limits<int>::max())
+            return false;
+    }
+    if (number)
+        *number = int(value);
+    return true;
 }
+
+// "hidrawN" in a buffer of its own: the presence scan looks at each node every second.
+struct NodeName
+{
+    explicit NodeName(int number)
+    {
+        char digits[12];
+        int count = 0;
+        unsigned value = unsigned(number);
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        std::memcpy(text, "hidraw", 6);
+        for (int i = 0; i < count; ++i)
+            text[6 + i] = digits[count - 1 - i];
+        text[6 + count] = '\0';
+    }
+    char text[20];
+};
 
 } // namespace
 
 SysfsHidReader::SysfsHidReader(const QString &sysfsRoot, const QString &devRoot)
-    : m_sysfsRoot(sysfsRoot), m_devRoot(devRoot)
+    : m_sysfsRoot(sysfsRoot),
+      m_devRoot(devRoot),
+      m_devFd(::open(QFile::encodeName(devRoot).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {
+}
+
+SysfsHidReader::~SysfsHidReader()
+{
+    if (m_devFd >= 0)
+        ::close(m_devFd);
+}
+
+QVector<SysfsNodeEntry> SysfsHidReader::nodeEntries() const
+{
+    QVector<SysfsNodeEntry> entries;
+    // readdir alone: QDir would stat every entry, and the presence scan lists them each second.
+    DIR *dir = ::opendir(QFile::encodeName(m_sysfsRoot + QStringLiteral("/class/hidraw")).constData());
+    if (!dir)
+        return entries;
+    int number = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isNodeName(entry->d_name, &number))
+            entries.append(SysfsNodeEntry{number, std::uint64_t(entry->d_ino)});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const SysfsNodeEntry &a, const SysfsNodeEntry &b) { return a.number < b.number; });
+    return entries;
+}
+
+bool SysfsHidReader::readEntry(int number, SysfsNodeEntry &out) const
+{
+    struct stat entry = {};
+    const NodeName name(number);
+    if (number < 0
+        || ::lstat((QFile::encodeName(m_sysfsRoot + QStringLiteral("/class/hidraw/")) + name.text).constData(), &entry) != 0)
+        return false;
+    out = SysfsNodeEntry{number, std::uint64_t(entry.st_ino)};
+    return true;
+}
+
+DeviceNodeIdentity SysfsHidReader::deviceNode(int number) const
+{
+    DeviceNodeIdentity identity;
+    struct stat node = {};
+    const NodeName name(number);
+    const int found = m_devFd >= 0 ? ::fstatat(m_devFd, name.text, &node, 0)
+                                   : ::stat((QFile::encodeName(m_devRoot + QLatin1Char('/')) + name.text).constData(), &node);
+    if (found == 0) {
+        identity.present = true;
+        identity.number = node.st_rdev;
+        identity.inode = node.st_ino;
+    }
+    return identity;
 }
 
 QVector<SysfsHidNode> SysfsHidReader::nodes() const
 {
-    QStringList names = QDir(m_sysfsRoot + QStringLiteral("/class/hidraw"))
-                            .entryList(QStringList{QStringLiteral("hidraw*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return nodeNumber(a) < nodeNumber(b); });
     QVector<SysfsHidNode> result;
-    for (const QString &name : qAsConst(names)) {
+    for (const SysfsNodeEntry &entry : nodeEntries()) {
         SysfsHidNode node;
-        if (readNode(name, node))
+        if (readNode(entry.name(), node))
             result.append(node);
     }
     return result;
@@ -52,8 +138,7 @@ QVector<SysfsHidNode> SysfsHidReader::nodes() const
 
 bool SysfsHidReader::readNode(const QString &name, SysfsHidNode &out) const
 {
-    static const QRegularExpression nodeName(QStringLiteral("^hidraw\\d+$"));
-    if (!nodeName.match(name).hasMatch())
+    if (!isNodeName(QFile::encodeName(name).constData()))
         return false;
     const QString deviceDir = m_sysfsRoot + QStringLiteral("/class/hidraw/") + name + QStringLiteral("/device");
     bool ok = false;

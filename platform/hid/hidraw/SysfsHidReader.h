@@ -19,6 +19,30 @@ struct SysfsHidNode
     QByteArray reportDescriptor;
 };
 
+// One entry of class/hidraw. The kernel gives every node it adds an entry of its own, with an
+// inode number not handed out again: a node plugged again under the same name shows a new one.
+struct SysfsNodeEntry
+{
+    int number = 0; // 3 for "hidraw3"
+    std::uint64_t inode = 0;
+
+    QString name() const { return QStringLiteral("hidraw%1").arg(number); }
+};
+
+// The /dev node of a hidraw node, made anew (a new inode) on every plug.
+struct DeviceNodeIdentity
+{
+    bool present = false;
+    std::uint64_t number = 0; // st_rdev
+    std::uint64_t inode = 0;
+
+    bool operator==(const DeviceNodeIdentity &o) const
+    {
+        return present == o.present && number == o.number && inode == o.inode;
+    }
+    bool operator!=(const DeviceNodeIdentity &o) const { return !(*this == o); }
+};
+
 // Reads the hidraw nodes from a sysfs tree. Both roots are settable so that tests can hand
 // it a fixture tree.
 class SysfsHidReader
@@ -26,12 +50,21 @@ class SysfsHidReader
 public:
     explicit SysfsHidReader(const QString &sysfsRoot = QStringLiteral("/sys"),
                             const QString &devRoot = QStringLiteral("/dev"));
+    ~SysfsHidReader();
+    SysfsHidReader(const SysfsHidReader &) = delete;
+    SysfsHidReader &operator=(const SysfsHidReader &) = delete;
 
     // Every node under class/hidraw, sorted by number; nodes that cannot be read are skipped.
     QVector<SysfsHidNode> nodes() const;
+    // The entries of class/hidraw, sorted by number: one directory read, no file opened.
+    QVector<SysfsNodeEntry> nodeEntries() const;
+    // The entry of one node; false when it has none (any more).
+    bool readEntry(int number, SysfsNodeEntry &out) const;
     bool readNode(const QString &name, SysfsHidNode &out) const;
+    DeviceNodeIdentity deviceNode(int number) const;
 
 private:
     QString m_sysfsRoot;
     QString m_devRoot;
+    int m_devFd = -1; // the device root, so that a look at a node walks one path step
 };

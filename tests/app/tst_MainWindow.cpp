@@ -572,6 +572,37 @@ private slots:
         QCOMPARE(window->currentPage(), int(NavigationSupport));
     }
 
+    // The pairing page hides the navigation bar. Other ways off it (the configuration list's
+    // hot recommendations, a login from the top bar) must end the pairing and bring the bar
+    // back: without it no page can be reached again.
+    void pairingPageLeftAnotherWayEndsPairingAndShowsNavigation_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("page");
+        QTest::newRow("configuration list's hot recommendations") << "hot" << int(NavigationShareCenter);
+        QTest::newRow("login from the top bar") << "login" << int(NavigationPersonalCenter);
+    }
+    void pairingPageLeftAnotherWayEndsPairingAndShowsNavigation()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, page);
+        auto window = makeWindow();
+        QSignalSpy stop(window.get(), &MainWindow::sig_stopCode);
+        window->slot_GoToMatchCodePage();
+        QVERIFY(!child<QWidget>(*window, "navigationWidget")->isVisible());
+        if (way == "hot") {
+            QTest::mouseClick(child<QWidget>(*window, "mBottomWidget")->findChild<QPushButton *>("mBtn"), Qt::LeftButton);
+            auto *list = child<QWidget>(*window, "mTraditionConfigView");
+            QTRY_VERIFY(list->isVisible());
+            QTest::mouseClick(list->findChild<QPushButton *>("m_btnRecommend"), Qt::LeftButton);
+        } else {
+            window->slot_UserLogionSucced();
+        }
+        QCOMPARE(window->currentPage(), page);
+        QVERIFY(child<QWidget>(*window, "navigationWidget")->isVisible());
+        QCOMPARE(stop.count(), 1);
+    }
+
     void sharingCenterAsksForItsListsAtOnce()
     {
         auto window = makeWindow();

@@ -252,6 +252,35 @@ private slots:
         QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
     }
 
+    // A mouse pulled out while the controller works on it (opening it, reading or writing its
+    // settings): the presence check can report it gone before the controller's result comes.
+    // That late result must not show the pages of a mouse that is not there, and a failed
+    // read must not ask to wake it, each "我已唤醒" failing anew with no mouse to ask: the
+    // window waits for a mouse, with the exit of its device-missing overlay within reach.
+    void lateResultsForAMouseThatIsGoneLeaveTheWindowWaiting()
+    {
+        auto window = makeWindow();
+        WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
+        auto plover = m_bus->plug(QStringLiteral("plover"));
+        QVERIFY(plover);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentPage(), int(NavigationMainSetting), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->loadingOverlay()->isVisible(), 30000);
+        QVERIFY(m_bus->unplug(plover));
+        QTRY_VERIFY_WITH_TIMEOUT(window->deviceInexistenceWidget()->isVisible(), 30000);
+
+        // The controller's signals, queued before it learnt of the loss, arrive now.
+        window->slot_OpenDeviceResult(true, MouseType_Plover, false);
+        QVERIFY(window->deviceInexistenceWidget()->isVisible());
+        QCOMPARE(window->currentPage(), int(NavigationSupport));
+        const int wakeAsks = watcher.seen().count(Warning_MouseCommunicationFailed);
+        QMetaObject::invokeMethod(
+            window.get(), [&window] { window->slot_showWarningDialog(Warning_MouseCommunicationFailed); },
+            Qt::QueuedConnection);
+        QTest::qWait(2000);
+        QCOMPARE(watcher.seen().count(Warning_MouseCommunicationFailed), wakeAsks);
+        QVERIFY(window->deviceInexistenceWidget()->isVisible());
+    }
+
     void arrivalsAreCounted_data()
     {
         QTest::addColumn<uint>("pid");

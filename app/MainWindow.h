@@ -186,6 +186,9 @@ private:
     QString m_downloadUrl;
     int m_bootLoaderMouseType = 0;
     USHORT m_currentPid = 0;
+    // What the presence check said last: a device is there. The controller's results for a
+    // mouse pulled out meanwhile arrive after the loss and are about a mouse that is gone.
+    bool m_devicePresent = false;
     int m_arrivalCount = 0;
     FindProcess *m_pFindProcess = nullptr;
     LoadMessageDialog *m_pLoadMessageDialog = nullptr;

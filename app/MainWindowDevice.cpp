@@ -45,6 +45,7 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     qDebug().noquote() << QString::asprintf("vid %x, pid %x ", Vid, Pid);
     qDebug() << "=======================";
     m_currentPid = USHORT(Pid);
+    m_devicePresent = isfind;
 
     if (!isfind) {
         stopAskingBatteryPower();
@@ -92,6 +93,11 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     qDebug() << "slot_OpenDeviceResult" << result;
     if (!result)
         return;
+    if (!m_devicePresent) {
+        // Pulled out while it was being opened: no pages for it, the window waits for a mouse.
+        qDebug() << "slot_OpenDeviceResult: the mouse is gone, the result is ignored";
+        return;
+    }
     MouseConfigControl *configs = MouseConfigControl::instance();
     configs->updateSettingPath();
     showConfigListOfType(configs->getMouseType());

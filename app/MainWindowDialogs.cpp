@@ -19,6 +19,12 @@
 void MainWindow::slot_showWarningDialog(int warningType)
 {
     debugLogFunctionState(QStringLiteral("slot_showWarningDialog"), 0);
+    // A failed read or write of a mouse pulled out meanwhile: there is nothing to wake, and
+    // each "我已唤醒" would fail anew over the device-missing overlay and its exit.
+    if (warningType == Warning_MouseCommunicationFailed && !m_devicePresent) {
+        qDebug() << "slot_showWarningDialog: no mouse to wake, warning" << warningType << "not shown";
+        return;
+    }
     // A communication warning already up gives way to the new one.
     if (warningType == Warning_MouseCommunicationFailed)
         emit sig_RemoveReloadWidget();

@@ -92,6 +92,13 @@ void MainWindow::switchToPage(int page)
         ui->navigationWidget->showCurrentPage();
         return;
     }
+    // The pairing page hides the navigation bar. Left any other way than its own ends (the
+    // configuration list's hot recommendations, a login), the pairing ends as its exit would
+    // end it and the bar comes back: without it no page could be reached again.
+    if (page != NavigationMatchCode && ui->stackedWidget->currentIndex() == NavigationMatchCode) {
+        emit sig_stopCode();
+        ui->navigationWidget->setVisible(true);
+    }
     // Turning the list toggle off slides an open configuration list out.
     ui->mBottomWidget->setShareStatus(false);
     ui->stackedWidget->setCurrentIndex(page);

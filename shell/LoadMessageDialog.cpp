@@ -42,6 +42,10 @@ void LoadMessageDialog::slot_StopLoadingDialog()
         qDebug() << "-----------";
         return;
     }
+    // Nothing runs, so nothing is left to stop: a stop kept for later would end the next
+    // overlay after its first turns, while its work still runs.
+    if (!m_pTimer->isActive())
+        return;
     m_stopPending = true;
     s_minimumTicks = kDefaultMinimumTicks;
 }

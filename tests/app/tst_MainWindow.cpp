@@ -252,6 +252,35 @@ private slots:
         QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
     }
 
+    // A mouse pulled out while the controller works on it (opening it, reading or writing its
+    // settings): the presence check can report it gone before the controller's result comes.
+    // That late result must not show the pages of a mouse that is not there, and a failed
+    // read must not ask to wake it, each "我已唤醒" failing anew with no mouse to ask: the
+    // window waits for a mouse, with the exit of its device-missing overlay within reach.
+    void lateResultsForAMouseThatIsGoneLeaveTheWindowWaiting()
+    {
+        auto window = makeWindow();
+        WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
+        auto plover = m_bus->plug(QStringLiteral("plover"));
+        QVERIFY(plover);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentPage(), int(NavigationMainSetting), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->loadingOverlay()->isVisible(), 30000);
+        QVERIFY(m_bus->unplug(plover));
+        QTRY_VERIFY_WITH_TIMEOUT(window->deviceInexistenceWidget()->isVisible(), 30000);
+
+        // The controller's signals, queued before it learnt of the loss, arrive now.
+        window->slot_OpenDeviceResult(true, MouseType_Plover, false);
+        QVERIFY(window->deviceInexistenceWidget()->isVisible());
+        QCOMPARE(window->currentPage(), int(NavigationSupport));
+        const int wakeAsks = watcher.seen().count(Warning_MouseCommunicationFailed);
+        QMetaObject::invokeMethod(
+            window.get(), [&window] { window->slot_showWarningDialog(Warning_MouseCommunicationFailed); },
+            Qt::QueuedConnection);
+        QTest::qWait(2000);
+        QCOMPARE(watcher.seen().count(Warning_MouseCommunicationFailed), wakeAsks);
+        QVERIFY(window->deviceInexistenceWidget()->isVisible());
+    }
+
     void arrivalsAreCounted_data()
     {
         QTest::addColumn<uint>("pid");
@@ -570,6 +599,37 @@ private slots:
         QTest::mouseClick(child<QPushButton>(*window, "pushButton_stopCode"), Qt::LeftButton);
         QCOMPARE(stop.count(), 1);
         QCOMPARE(window->currentPage(), int(NavigationSupport));
+    }
+
+    // The pairing page hides the navigation bar. Other ways off it (the configuration list's
+    // hot recommendations, a login from the top bar) must end the pairing and bring the bar
+    // back: without it no page can be reached again.
+    void pairingPageLeftAnotherWayEndsPairingAndShowsNavigation_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("page");
+        QTest::newRow("configuration list's hot recommendations") << "hot" << int(NavigationShareCenter);
+        QTest::newRow("login from the top bar") << "login" << int(NavigationPersonalCenter);
+    }
+    void pairingPageLeftAnotherWayEndsPairingAndShowsNavigation()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, page);
+        auto window = makeWindow();
+        QSignalSpy stop(window.get(), &MainWindow::sig_stopCode);
+        window->slot_GoToMatchCodePage();
+        QVERIFY(!child<QWidget>(*window, "navigationWidget")->isVisible());
+        if (way == "hot") {
+            QTest::mouseClick(child<QWidget>(*window, "mBottomWidget")->findChild<QPushButton *>("mBtn"), Qt::LeftButton);
+            auto *list = child<QWidget>(*window, "mTraditionConfigView");
+            QTRY_VERIFY(list->isVisible());
+            QTest::mouseClick(list->findChild<QPushButton *>("m_btnRecommend"), Qt::LeftButton);
+        } else {
+            window->slot_UserLogionSucced();
+        }
+        QCOMPARE(window->currentPage(), page);
+        QVERIFY(child<QWidget>(*window, "navigationWidget")->isVisible());
+        QCOMPARE(stop.count(), 1);
     }
 
     void sharingCenterAsksForItsListsAtOnce()

@@ -119,6 +119,32 @@ private slots:
         QVERIFY(!overlay.isVisible());
     }
 
+    // A second stop for one piece of work (the personal centre's failed upload sends two)
+    // arrives when the overlay is already down. It must not end the next piece of work's
+    // overlay early: a download waiting on the service lay open to clicks after 0.7 s.
+    void stopWhileNothingRunsLeavesTheNextOverlayUp()
+    {
+        LoadMessageDialog overlay;
+        overlay.slot_StopLoadingDialog();
+        for (int n = 0; n < 5; ++n)
+            tick(overlay);
+        QVERIFY(!overlay.isVisible());
+
+        overlay.slot_StopLoadingDialog();
+        QVERIFY(!overlay.isVisible());
+        QVERIFY(!timerOf(overlay)->isActive());
+
+        overlay.slot_StartLoadingDialog();
+        for (int n = 1; n <= 20; ++n) {
+            tick(overlay);
+            QVERIFY2(overlay.isVisible(), qPrintable(QString("after tick %1").arg(n)));
+        }
+        overlay.slot_StopLoadingDialog();
+        for (int n = 0; n < 5 && overlay.isVisible(); ++n)
+            tick(overlay);
+        QVERIFY(!overlay.isVisible());
+    }
+
     void loadingPictureTurnsAQuarterPerTick()
     {
         LoadMessageDialog overlay;

@@ -51,6 +51,12 @@ bool isTraditionalChinese(const QLocale &locale)
 
 } // namespace
 
+void skipOpenGlOnX11()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 QString languageNameFor(const QLocale &locale)
 {
     if (isTraditionalChinese(locale))

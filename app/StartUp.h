@@ -8,6 +8,11 @@ class QWidget;
 
 // The pieces of the program's start that main runs before the window shows.
 
+// Qt's X11 platform sets OpenGL up for the first window unless told not to, and the program
+// draws nothing with it; a user's own setting of QT_XCB_GL_INTEGRATION is left as it is.
+// Before the application object exists.
+void skipOpenGlOnX11();
+
 // Translation name of a language ("English" ...), or the empty text when the program has
 // none for it (Chinese stays in its source texts).
 QString languageNameFor(const QLocale &locale);

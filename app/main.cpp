@@ -16,6 +16,8 @@
 int main(int argc, char *argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // OpenGL set up for nothing was a sixth of the start on X11 and some 50 MB.
+    skipOpenGlOnX11();
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -321,6 +321,39 @@ private slots:
         }
     }
 
+    // No OpenGL on X11 unless the user asked for some, even for an empty choice.
+    void openGlOnX11OnlyByTheUsersChoice_data()
+    {
+        QTest::addColumn<bool>("userSet");
+        QTest::addColumn<QByteArray>("userValue");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("not set") << false << QByteArray() << QByteArray("none");
+        QTest::newRow("user's integration") << true << QByteArray("xcb_egl") << QByteArray("xcb_egl");
+        QTest::newRow("user's empty value") << true << QByteArray() << QByteArray();
+    }
+    void openGlOnX11OnlyByTheUsersChoice()
+    {
+        QFETCH(bool, userSet);
+        QFETCH(QByteArray, userValue);
+        QFETCH(QByteArray, expected);
+        const char *name = "QT_XCB_GL_INTEGRATION";
+        const bool wasSet = qEnvironmentVariableIsSet(name);
+        const QByteArray before = qgetenv(name);
+        if (userSet)
+            qputenv(name, userValue);
+        else
+            qunsetenv(name);
+        skipOpenGlOnX11();
+        const bool isSet = qEnvironmentVariableIsSet(name);
+        const QByteArray value = qgetenv(name);
+        if (wasSet)
+            qputenv(name, before);
+        else
+            qunsetenv(name);
+        QVERIFY(isSet);
+        QCOMPARE(value, expected);
+    }
+
     void loadFontFileReportsFailure()
     {
         AppDirFixture dir;

@@ -49,6 +49,9 @@ MainWindow::MainWindow(QWidget *parent)
     // The background picture has rounded corners; without this the frameless window would
     // show grey squares behind them.
     setAttribute(Qt::WA_TranslucentBackground);
+    // The program's style sheet before any page exists, so that each widget is styled once as
+    // it is built into the window; main sets the same text again, which then costs nothing.
+    setStyleSheet(programStyleSheet());
     ui->setupUi(this);
 
     GSMWidgetTipsCtl::instance().setTipsWidget(ui->mTipsWidget);
@@ -118,6 +121,10 @@ MainWindow::MainWindow(QWidget *parent)
 
     installEventFilter(this);
     ui->Title_Widget->installEventFilter(this);
+    // Every new widget also asks to be styled once the event loop runs. The window's own
+    // widgets are styled as it shows and those of the pages not on screen when each is first
+    // shown; the requests would style all pages (and decode all their pictures) at once.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
 }
 
 MainWindow::~MainWindow()

@@ -4,6 +4,7 @@
 #include "pages/PagesResources.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/TextFitting.h"
+#include "profile/WidgetStyling.h"
 #include "ui_CodeWidget.h"
 
 namespace {
@@ -16,6 +17,7 @@ CodeWidget::CodeWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CodeWidget)
 {
+    styleWidgetsWhenFirstShown(this);
     initPagesResources();
     ui->setupUi(this);
     ui->pushButton_stopCode->hide();

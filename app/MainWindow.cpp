@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -111,9 +112,6 @@ MainWindow::MainWindow(QWidget *parent)
     }
 
     ui->navigationWidget->setVisible(true);
-
-    // Bounded: a restarter that will not end must not keep the window from showing.
-    killRestarterProcess();
 
     connectNavigationAndTopBar();
 
@@ -243,6 +241,12 @@ void MainWindow::connectNavigationAndTopBar()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // After this first paint has reached the screen: what the user need not wait for to see
+        // the window. The restarter search reads every process of the system.
+        QTimer::singleShot(0, this, [] { killRestarterProcess(); });
+    }
     if (watched && event->type() == QEvent::MouseButtonRelease
         && ui->stackedWidget->currentIndex() == NavigationMainSetting) {
         qDebug() << "123456789";

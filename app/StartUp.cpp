@@ -16,6 +16,8 @@
 #include <QMetaEnum>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 
 struct LanguageName {
@@ -51,10 +53,21 @@ bool isTraditionalChinese(const QLocale &locale)
 
 } // namespace
 
-void skipOpenGlOnX11()
+void applyQtEnvironmentDefaults()
 {
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    struct Default {
+        const char *name;
+        QByteArray value;
+    };
+    const Default defaults[] = {
+        {"QT_XCB_GL_INTEGRATION", QByteArrayLiteral("none")},
+        // The longest wait a timer takes: the poll never comes.
+        {"QT_BEARER_POLL_TIMEOUT", QByteArray::number(std::numeric_limits<int>::max())},
+    };
+    for (const Default &setting : defaults) {
+        if (!qEnvironmentVariableIsSet(setting.name))
+            qputenv(setting.name, setting.value);
+    }
 }
 
 QString languageNameFor(const QLocale &locale)

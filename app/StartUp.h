@@ -8,10 +8,12 @@ class QWidget;
 
 // The pieces of the program's start that main runs before the window shows.
 
-// Qt's X11 platform sets OpenGL up for the first window unless told not to, and the program
-// draws nothing with it; a user's own setting of QT_XCB_GL_INTEGRATION is left as it is.
-// Before the application object exists.
-void skipOpenGlOnX11();
+// Qt settings from the environment whose defaults cost this program for nothing, each left as
+// it is when the user set it: OpenGL set up on X11 for the first window (QT_XCB_GL_INTEGRATION;
+// nothing is drawn with it), and the network bearer's poll of the network interfaces every
+// 10 s while any network access object exists (QT_BEARER_POLL_TIMEOUT; the program uses no
+// bearer state). Before the application object exists.
+void applyQtEnvironmentDefaults();
 
 // Translation name of a language ("English" ...), or the empty text when the program has
 // none for it (Chinese stays in its source texts).

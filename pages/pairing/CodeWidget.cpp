@@ -23,6 +23,14 @@ CodeWidget::CodeWidget(QWidget *parent)
     ui->pushButton_stopCode->hide();
     ui->pushButton_stopCode_3->hide();
 
+    // The texts are fitted in the fonts the page's style sheets give them; the pictures of the
+    // two steps wait until the page is shown.
+    const QList<QWidget *> fitted{ui->label_code_3_5,         ui->receiverLabel,
+                                  ui->closeMousePowerLabel,   ui->clickMacthButtonLabel,
+                                  ui->openMousePowerLabel,    ui->pressLeftMiddleRightLabel,
+                                  ui->pushButton_code,        ui->pushButton_stopCode};
+    for (QWidget *widget : fitted)
+        widget->ensurePolished();
     setLabelText(ui->label_code_3_5, tr("配对"));
     setLabelText(ui->receiverLabel, tr("将接收器插入电脑"));
     setLabelText(ui->closeMousePowerLabel, tr("关闭鼠标电源开关"));

@@ -163,6 +163,7 @@ private slots:
         QTest::newRow("sharing center") << "mSharePage" << "peizhi.png";
         QTest::newRow("personal centre") << "CloudSyncPage" << "backgroun_border.png";
         QTest::newRow("pairing") << "CodePage" << "peiduibeijingkuang.png";
+        QTest::newRow("pairing steps") << "CodePage" << "peidui_yi.png";
     }
     void pagesNotOnScreenAreStyledWhenFirstShown()
     {

@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +50,9 @@ MainWindow::MainWindow(QWidget *parent)
     // The background picture has rounded corners; without this the frameless window would
     // show grey squares behind them.
     setAttribute(Qt::WA_TranslucentBackground);
+    // The program's style sheet before any page exists, so that each widget is styled once as
+    // it is built into the window; main sets the same text again, which then costs nothing.
+    setStyleSheet(programStyleSheet());
     ui->setupUi(this);
 
     GSMWidgetTipsCtl::instance().setTipsWidget(ui->mTipsWidget);
@@ -109,15 +113,16 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->navigationWidget->setVisible(true);
 
-    // Bounded: a restarter that will not end must not keep the window from showing.
-    killRestarterProcess();
-
     connectNavigationAndTopBar();
 
     qDebug() << "MainWindow currentThread" << QThread::currentThread();
 
     installEventFilter(this);
     ui->Title_Widget->installEventFilter(this);
+    // Every new widget also asks to be styled once the event loop runs. The window's own
+    // widgets are styled as it shows and those of the pages not on screen when each is first
+    // shown; the requests would style all pages (and decode all their pictures) at once.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
 }
 
 MainWindow::~MainWindow()
@@ -236,6 +241,12 @@ void MainWindow::connectNavigationAndTopBar()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // After this first paint has reached the screen: what the user need not wait for to see
+        // the window. The restarter search reads every process of the system.
+        QTimer::singleShot(0, this, [] { killRestarterProcess(); });
+    }
     if (watched && event->type() == QEvent::MouseButtonRelease
         && ui->stackedWidget->currentIndex() == NavigationMainSetting) {
         qDebug() << "123456789";

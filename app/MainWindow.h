@@ -198,6 +198,7 @@ private:
     QAction *m_pShowMainAction = nullptr;
     QAction *m_pExitAppAction = nullptr;
     bool m_exiting = false;
+    bool m_painted = false; // the window has been painted once
     QTimer *m_pBatteryTimer = nullptr;
     int m_batteryAsks = 0;
 };

@@ -16,6 +16,8 @@
 #include <QMetaEnum>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 
 struct LanguageName {
@@ -50,6 +52,23 @@ bool isTraditionalChinese(const QLocale &locale)
 }
 
 } // namespace
+
+void applyQtEnvironmentDefaults()
+{
+    struct Default {
+        const char *name;
+        QByteArray value;
+    };
+    const Default defaults[] = {
+        {"QT_XCB_GL_INTEGRATION", QByteArrayLiteral("none")},
+        // The longest wait a timer takes: the poll never comes.
+        {"QT_BEARER_POLL_TIMEOUT", QByteArray::number(std::numeric_limits<int>::max())},
+    };
+    for (const Default &setting : defaults) {
+        if (!qEnvironmentVariableIsSet(setting.name))
+            qputenv(setting.name, setting.value);
+    }
+}
 
 QString languageNameFor(const QLocale &locale)
 {

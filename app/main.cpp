@@ -16,6 +16,9 @@
 int main(int argc, char *argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // OpenGL set up for nothing was a sixth of the start on X11 and some 50 MB; the bearer's
+    // poll woke the program every 10 s.
+    applyQtEnvironmentDefaults();
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -13,6 +13,7 @@
 #include "profile/ErrorCodeText.h"
 #include "profile/OperateToken.h"
 #include "profile/TextFitting.h"
+#include "profile/WidgetStyling.h"
 #include "ui_CloudSyncWidget.h"
 
 #include <QThread>
@@ -37,6 +38,7 @@ CloudSyncWidget::CloudSyncWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CloudSyncWidget)
 {
+    styleWidgetsWhenFirstShown(this);
     initCloudResources();
     ui->setupUi(this);
     ui->ChangePasswordButton->hide();

@@ -3,9 +3,11 @@
 
 #include "macro/KMacroTreeWidgetControl.h"
 #include "macro/MacroResources.h"
+#include "profile/WidgetStyling.h"
 
 KMacroView::KMacroView(QWidget *parent) : QWidget(parent), ui(new Ui::KMacroView)
 {
+    styleWidgetsWhenFirstShown(this);
     initMacroResources();
     ui->setupUi(this);
     ui->mTreeWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,7 @@
 #include "profile/TextFitting.h"
 
+#include "profile/WidgetStyling.h"
+
 #include <QAbstractButton>
 #include <QDebug>
 #include <QFontMetrics>
@@ -13,9 +15,16 @@ namespace {
 constexpr double elideMargin = 0.8;
 constexpr double wideFactor = 1.2;
 
+// The font the text will be drawn in, as far as the widget's styling is due.
+QFont drawnFont(QWidget *widget)
+{
+    styleIfWindowStyled(widget);
+    return widget->font();
+}
+
 QString fittedButtonText(QAbstractButton *button, const QString &text, int available)
 {
-    const QString fitted = elideText(button->font(), text, available);
+    const QString fitted = elideText(drawnFont(button), text, available);
     button->setText(fitted);
     button->setToolTip(text);
     return fitted;
@@ -49,20 +58,20 @@ void setCheckBoxText(QAbstractButton *button, const QString &text)
 
 void setLabelText(QLabel *label, const QString &text)
 {
-    label->setText(elideText(label->font(), text, int(label->width() * wideFactor)));
+    label->setText(elideText(drawnFont(label), text, int(label->width() * wideFactor)));
     label->setToolTip(text);
 }
 
 void setLineEditPlaceholderText(QLineEdit *edit, const QString &text)
 {
-    edit->setPlaceholderText(elideText(edit->font(), text, edit->width()));
+    edit->setPlaceholderText(elideText(drawnFont(edit), text, edit->width()));
     edit->setToolTip(text);
 }
 
 void setTextEdit(QTextEdit *edit, const QString &text)
 {
     edit->setText(text);
-    const int textWidth = QFontMetrics(edit->font()).horizontalAdvance(text);
+    const int textWidth = QFontMetrics(drawnFont(edit)).horizontalAdvance(text);
     qDebug() << "setTextEdit" << textWidth << edit->width();
     if (textWidth > edit->width())
         return;

@@ -4,6 +4,7 @@
 #include "style/StyleSheetHelpers.h"
 #include "profile/DebugLog.h"
 #include "profile/MouseType.h"
+#include "profile/WidgetStyling.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseMacroControl.h"
 #include "profile/stores/MouseOLEDControl.h"
@@ -40,6 +41,7 @@ GSMViewSharedCenter::GSMViewSharedCenter(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::GSMViewSharedCenter)
 {
+    styleWidgetsWhenFirstShown(this);
     initShareResources();
     ui->setupUi(this);
     debugLog(QStringLiteral("+GSMViewSharedCenter"));

@@ -22,7 +22,7 @@ public:
 };
 
 // How long killRestarterProcess waits at most for the restarter to be gone. The main window
-// calls it while it is being built, so it must not hang there.
+// calls it on the GUI thread once it is painted, so it must not hang there.
 constexpr int kRestarterEndWaitMs = 3000;
 
 // Ends every running restarter of this user ("taskkill /im Baskel.exe /f") and waits for it,

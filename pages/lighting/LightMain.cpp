@@ -4,12 +4,14 @@
 #include "pages/lighting/LightOperator.h"
 #include "pages/lighting/MouseLightWidget.h"
 #include "profile/MouseType.h"
+#include "profile/WidgetStyling.h"
 #include "ui_LightMain.h"
 
 LightMain::LightMain(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::LightMain)
 {
+    styleWidgetsWhenFirstShown(this);
     ui->setupUi(this);
     LightOperator *panel = ui->widget_operater;
     connect(panel, &LightOperator::sig_MouseColor, this, &LightMain::sig_MouseColor);

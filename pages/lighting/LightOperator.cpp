@@ -11,6 +11,7 @@
 #include "profile/AnalyticsEvents.h"
 #include "profile/ConfigVocabulary.h"
 #include "profile/KeyEnums.h"
+#include "profile/WidgetStyling.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "ui_LightOperator.h"
 
@@ -48,6 +49,8 @@ QColor fromColorRef(COLORREF color)
 
 void paintSwatch(QLabel *label, const QColor &color)
 {
+    // The swatch goes over the palette that styling gives the label.
+    styleIfWindowStyled(label);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, color);
     label->setPalette(palette);

@@ -8,6 +8,7 @@
 #include "pages/parameter/ComputerParameterPage.h"
 #include "pages/settings/SettingButtonType.h"
 #include "profile/DebugLog.h"
+#include "profile/WidgetStyling.h"
 #include "ui_MainSettingWidget.h"
 
 namespace {
@@ -18,14 +19,18 @@ constexpr int MousePageIndex = 1;
 MainSettingWidget::MainSettingWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MainSettingWidget)
-    , m_cpiPage(new CPIPage)
-    , m_parameterPage(new ComputerParameterPage)
-    , m_oledChoosePage(new OLEDChooseWidget)
-    , m_drawPage(new DrawDialog)
-    , m_mousePage(new ShowMouseWidget)
 {
+    styleWidgetsWhenFirstShown(this);
     initPagesResources();
     ui->setupUi(this);
+    // Each sub-page is built inside the stack that shows it, styled once as part of the page.
+    // The drawing page is a dialog class: given a parent it would be a window of its own, so it
+    // is built apart and the stack makes it a child.
+    m_cpiPage = new CPIPage(ui->stackedWidget);
+    m_parameterPage = new ComputerParameterPage(ui->stackedWidget);
+    m_oledChoosePage = new OLEDChooseWidget(ui->stackedWidget);
+    m_drawPage = new DrawDialog;
+    m_mousePage = new ShowMouseWidget(ui->stackedWidget_2);
     m_cpiPage->setObjectName(QStringLiteral("CPIValuePage"));
     m_parameterPage->setObjectName(QStringLiteral("ParameterPage"));
     m_oledChoosePage->setObjectName(QStringLiteral("OLEDChoosePage"));

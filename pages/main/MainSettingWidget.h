@@ -69,9 +69,9 @@ private slots:
 
 private:
     Ui::MainSettingWidget *ui;
-    CPIPage *m_cpiPage;
-    ComputerParameterPage *m_parameterPage;
-    OLEDChooseWidget *m_oledChoosePage;
-    DrawDialog *m_drawPage;
-    ShowMouseWidget *m_mousePage;
+    CPIPage *m_cpiPage = nullptr;
+    ComputerParameterPage *m_parameterPage = nullptr;
+    OLEDChooseWidget *m_oledChoosePage = nullptr;
+    DrawDialog *m_drawPage = nullptr;
+    ShowMouseWidget *m_mousePage = nullptr;
 };

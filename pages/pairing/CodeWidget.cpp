@@ -4,6 +4,7 @@
 #include "pages/PagesResources.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/TextFitting.h"
+#include "profile/WidgetStyling.h"
 #include "ui_CodeWidget.h"
 
 namespace {
@@ -16,11 +17,20 @@ CodeWidget::CodeWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CodeWidget)
 {
+    styleWidgetsWhenFirstShown(this);
     initPagesResources();
     ui->setupUi(this);
     ui->pushButton_stopCode->hide();
     ui->pushButton_stopCode_3->hide();
 
+    // The texts are fitted in the fonts the page's style sheets give them; the pictures of the
+    // two steps wait until the page is shown.
+    const QList<QWidget *> fitted{ui->label_code_3_5,         ui->receiverLabel,
+                                  ui->closeMousePowerLabel,   ui->clickMacthButtonLabel,
+                                  ui->openMousePowerLabel,    ui->pressLeftMiddleRightLabel,
+                                  ui->pushButton_code,        ui->pushButton_stopCode};
+    for (QWidget *widget : fitted)
+        widget->ensurePolished();
     setLabelText(ui->label_code_3_5, tr("配对"));
     setLabelText(ui->receiverLabel, tr("将接收器插入电脑"));
     setLabelText(ui->closeMousePowerLabel, tr("关闭鼠标电源开关"));

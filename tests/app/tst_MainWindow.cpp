@@ -319,6 +319,18 @@ private slots:
             QVERIFY(!window->deviceInexistenceWidget()->isVisible());
     }
 
+    // A restarter left running is ended once the window is on screen, not before it shows.
+    void leftoverRestarterEndsOnceTheWindowIsPainted()
+    {
+        QTemporaryDir bin;
+        Sleeper restarter(bin.path(), QStringLiteral("Baskel"));
+        QVERIFY(restarter.start());
+        auto window = std::make_unique<MainWindow>();
+        QCOMPARE(restarter.process().state(), QProcess::Running);
+        window->show();
+        QTRY_COMPARE(restarter.process().state(), QProcess::NotRunning);
+    }
+
     void varenBootDeviceCountsWhileItsUpdaterRuns()
     {
         QTemporaryDir bin;

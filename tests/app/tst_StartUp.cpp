@@ -15,6 +15,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <limits>
 #include <vector>
 
 #include <sys/file.h>
@@ -319,6 +320,46 @@ private slots:
             QVERIFY2(match.hasMatch(), qPrintable(line));
             QCOMPARE(match.captured(2).at(0).unicode() - 'a', match.captured(1).toInt());
         }
+    }
+
+    // Qt's costly defaults are changed only where the user set nothing, even an empty value.
+    void qtDefaultsOnlyWhereTheUserSetNone_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("userSet");
+        QTest::addColumn<QByteArray>("userValue");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray never = QByteArray::number(std::numeric_limits<int>::max());
+        QTest::newRow("no OpenGL") << QByteArray("QT_XCB_GL_INTEGRATION") << false << QByteArray() << QByteArray("none");
+        QTest::newRow("user's OpenGL") << QByteArray("QT_XCB_GL_INTEGRATION") << true << QByteArray("xcb_egl")
+                                       << QByteArray("xcb_egl");
+        QTest::newRow("user's empty OpenGL") << QByteArray("QT_XCB_GL_INTEGRATION") << true << QByteArray()
+                                             << QByteArray();
+        QTest::newRow("no bearer poll") << QByteArray("QT_BEARER_POLL_TIMEOUT") << false << QByteArray() << never;
+        QTest::newRow("user's bearer poll") << QByteArray("QT_BEARER_POLL_TIMEOUT") << true << QByteArray("5000")
+                                            << QByteArray("5000");
+    }
+    void qtDefaultsOnlyWhereTheUserSetNone()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, userSet);
+        QFETCH(QByteArray, userValue);
+        QFETCH(QByteArray, expected);
+        const bool wasSet = qEnvironmentVariableIsSet(name);
+        const QByteArray before = qgetenv(name);
+        if (userSet)
+            qputenv(name, userValue);
+        else
+            qunsetenv(name);
+        applyQtEnvironmentDefaults();
+        const bool isSet = qEnvironmentVariableIsSet(name);
+        const QByteArray value = qgetenv(name);
+        if (wasSet)
+            qputenv(name, before);
+        else
+            qunsetenv(name);
+        QVERIFY(isSet);
+        QCOMPARE(value, expected);
     }
 
     void loadFontFileReportsFailure()

@@ -1,0 +1,236 @@
+// How the window is styled as the program builds and shows it: its parts once, and the pages
+// that are not on screen only when they are first shown, with what code sets on them before
+// kept as it was.
+
+#include "app/AppResources.h"
+#include "app/ApplicationSeams.h"
+#include "app/MainWindow.h"
+#include "app/StartUp.h"
+#include "common/ServiceFixture.h"
+#include "device/common/CurrentMouseType.h"
+#include "pages/lighting/LightMain.h"
+#include "pages/navigation/NavigationNumber.h"
+#include "platform/hid/Hid.h"
+#include "platform/hid/virtual/VirtualHidBackend.h"
+#include "profile/MouseCommonStruct.h"
+#include "profile/MouseType.h"
+#include "profile/PathHelpers.h"
+#include "profile/TextFitting.h"
+#include "profile/stores/MouseConfigControl.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The application's style under every style sheet: it counts how often each widget is
+// polished (a style sheet's style polishes through it).
+class CountingStyle : public QProxyStyle
+{
+public:
+    CountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    using QProxyStyle::polish;
+    void polish(QWidget *widget) override
+    {
+        ++m_polishes[widget];
+        QProxyStyle::polish(widget);
+    }
+    int polishes(const QWidget *widget) const { return m_polishes.value(widget); }
+    void reset() { m_polishes.clear(); }
+
+private:
+    QHash<const QWidget *, int> m_polishes;
+};
+
+CountingStyle *g_style = nullptr;
+
+QString describe(const QWidget *widget)
+{
+    QStringList path;
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget())
+        path.prepend(QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName());
+    return path.join(QLatin1Char('/')) + QStringLiteral(" x") + QString::number(g_style->polishes(widget));
+}
+
+LightColorParam orangeLogo()
+{
+    LightColorParam parameter;
+    parameter.logo.mode = std::uint8_t(ContinueLight);
+    parameter.logo.speed = 2;
+    parameter.logo.brightness = 7;
+    parameter.logo.color = makeColorRef(255, 144, 0);
+    parameter.wheel = parameter.logo;
+    return parameter;
+}
+
+} // namespace
+
+class TestWindowStyling : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServiceFixture> m_fx;
+    std::unique_ptr<VirtualHidBackend> m_bus;
+    std::unique_ptr<ScopedHidBackend> m_useBus;
+
+    // As main does it: the window built, the program's style sheet set on it, shown.
+    std::unique_ptr<MainWindow> showWindow()
+    {
+        g_style->reset();
+        auto window = std::make_unique<MainWindow>();
+        window->setStyleSheet(programStyleSheet());
+        window->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return window;
+    }
+    static QStackedWidget *pages(MainWindow &window)
+    {
+        return window.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    }
+    template <class T>
+    static T *child(QWidget *parent, const char *name)
+    {
+        return parent->findChild<T *>(QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_style = new CountingStyle;
+        QApplication::setStyle(g_style);
+        qputenv("CORVO_PROCESS_SCOPE", QByteArray::number(QCoreApplication::applicationPid()));
+        registerMetaTypes();
+        installApplicationSeams();
+    }
+    void init()
+    {
+        m_fx = std::make_unique<ServiceFixture>();
+        QVERIFY(m_fx->isValid());
+        QVERIFY(checkLocalFilesAtStartup());
+        m_bus = std::make_unique<VirtualHidBackend>();
+        m_useBus = std::make_unique<ScopedHidBackend>(m_bus.get());
+    }
+    void cleanup()
+    {
+        m_useBus.reset();
+        m_bus.reset();
+        m_fx.reset();
+    }
+
+    // The window is built styled: the page on screen and the bars, which style themselves
+    // while they are built to fit their texts, are not styled again when moved into the window
+    // or when main sets the style sheet on it.
+    void whatTheWindowShowsIsStyledOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"SupportPage", "Top_Widget", "Title_Widget", "navigationWidget", "mBottomWidget"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void whatTheWindowShowsIsStyledOnce()
+    {
+        QFETCH(QString, name);
+        auto window = showWindow();
+        QCOMPARE(g_style->polishes(window.get()), 1);
+        auto *part = window->findChild<QWidget *>(name);
+        QVERIFY(part && part->isVisible());
+        QCOMPARE(g_style->polishes(part), 1);
+        QStringList notOnce;
+        for (const QWidget *widget : part->findChildren<QWidget *>()) {
+            if (g_style->polishes(widget) > 1 || (widget->isVisible() && g_style->polishes(widget) == 0))
+                notOnce << describe(widget);
+        }
+        QVERIFY2(notOnce.isEmpty(), qPrintable(notOnce.join(QLatin1Char('\n'))));
+    }
+
+    // The large pictures of the pages not on screen are decoded when each page is first shown:
+    // the widgets whose style sheets name them are styled then, and once.
+    void pagesNotOnScreenAreStyledWhenFirstShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("lighting") << "LightPage" << "osprey_logo.png";
+        QTest::newRow("macros") << "mMacroView" << "hong_beijingkuang.png";
+        QTest::newRow("sharing center") << "mSharePage" << "peizhi.png";
+        QTest::newRow("personal centre") << "CloudSyncPage" << "backgroun_border.png";
+        QTest::newRow("pairing") << "CodePage" << "peiduibeijingkuang.png";
+        QTest::newRow("pairing steps") << "CodePage" << "peidui_yi.png";
+    }
+    void pagesNotOnScreenAreStyledWhenFirstShown()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, picture);
+        auto window = showWindow();
+        auto *page = window->findChild<QWidget *>(name);
+        QVERIFY(page && !page->isVisible());
+        QWidget *framed = nullptr;
+        for (QWidget *widget : page->findChildren<QWidget *>()) {
+            if (widget->styleSheet().contains(picture))
+                framed = widget;
+        }
+        QVERIFY(framed);
+        QCOMPARE(g_style->polishes(framed), 0);
+
+        pages(*window)->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        QVERIFY(framed->isVisible());
+        QCOMPARE(g_style->polishes(framed), 1);
+        QStringList unstyled;
+        for (const QWidget *widget : page->findChildren<QWidget *>()) {
+            if (widget->isVisible() && g_style->polishes(widget) == 0)
+                unstyled << describe(widget);
+        }
+        QVERIFY2(unstyled.isEmpty(), qPrintable(unstyled.join(QLatin1Char('\n'))));
+    }
+
+    // A text fitted while its page was never shown is fitted in the font the page's style
+    // sheet gives the widget, as when the page had been styled with the window.
+    void textFittedBeforeItsPageIsShownFitsTheDrawnFont()
+    {
+        auto window = showWindow();
+        auto *page = window->findChild<QWidget *>(QStringLiteral("CloudSyncPage"));
+        // 12 px in its style sheet, smaller than the default font.
+        auto *label = child<QLabel>(page, "changePasswordMessageLabel");
+        const QString text = QStringLiteral("新密码与旧密码相同，请重新输入").repeated(6);
+        setLabelText(label, text);
+        const QString fittedUnseen = label->text();
+
+        pages(*window)->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        setLabelText(label, text);
+        QVERIFY(label->text() != text);
+        QCOMPARE(fittedUnseen, label->text());
+    }
+
+    // The lighting page learns the mouse's colour while another page is on screen; the swatch
+    // shows it once the page is.
+    void colourSetBeforeTheLightingPageIsShownShowsOnIt()
+    {
+        auto window = showWindow();
+        auto *lighting = window->findChild<LightMain *>(QStringLiteral("LightPage"));
+        currentMouseType = MouseType_Plover;
+        MouseConfigControl::instance()->setMouseType(MouseType_Plover);
+        lighting->setMouseType(MouseType_Plover);
+        lighting->slot_SetLightParameter(orangeLogo());
+
+        window->slot_NavigationButtonBePressed(NavigationLight);
+        QCoreApplication::processEvents();
+        QVERIFY(lighting->isVisible());
+        auto *swatch = child<QLabel>(lighting, "label_curUsingColor");
+        QCOMPARE(swatch->palette().color(QPalette::Window), QColor(255, 144, 0));
+        const QImage shown = swatch->grab().toImage();
+        QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(255, 144, 0));
+    }
+};
+
+QTEST_MAIN(TestWindowStyling)
+#include "tst_WindowStyling.moc"

@@ -1,4 +1,5 @@
 #include "app/ApplicationSeams.h"
+#include "app/AttachedMouse.h"
 #include "app/MainWindow.h"
 #include "app/MessageLog.h"
 #include "app/QtSingleApplication.h"
@@ -15,6 +16,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Answered without a window or a display: the run command asks before it starts the program.
+    if (isFindMouseOption(argc, argv))
+        return runFindMouseOption(argc, argv);
+
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // OpenGL set up for nothing was a sixth of the start on X11 and some 50 MB; the bearer's
     // poll woke the program every 10 s.

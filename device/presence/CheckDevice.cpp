@@ -127,8 +127,12 @@ void CheckDevice::checkOnce()
 
 bool CheckDevice::scanHidInterfaces()
 {
+    return scanHidInterfaces(Hid::backend());
+}
+
+bool CheckDevice::scanHidInterfaces(HidBackend &hid)
+{
     m_presentProductIds.clear();
-    HidBackend &hid = Hid::backend();
     const QStringList paths = hid.enumeratePaths();
     for (const QString &path : paths) {
         const HidHandle handle = hid.open(path, HidAccess::QueryOnly);
@@ -144,7 +148,7 @@ bool CheckDevice::scanHidInterfaces()
         if (attributes.vendorId == m_vendorId)
             m_presentProductIds.append(attributes.productId);
         if (attributes.productId == TovikBootLoaderPid)
-            turnDescriptorToMouseType(handle);
+            turnDescriptorToMouseType(hid, handle);
         if (attributes.vendorId == VarenBootVid && attributes.productId == VarenBootPid) {
             m_presentProductIds.append(VarenBootPid);
             emit sigBlootDescriptor(varenBootMouseType(attributes.versionNumber));
@@ -154,10 +158,19 @@ bool CheckDevice::scanHidInterfaces()
     return true;
 }
 
-void CheckDevice::turnDescriptorToMouseType(HidHandle handle)
+int CheckDevice::attachedProductId(HidBackend &hid)
+{
+    CheckDevice check;
+    check.stopTheTimer();
+    check.scanHidInterfaces(hid);
+    check.chooseFoundProductId();
+    return check.m_found ? check.m_foundProductId : 0;
+}
+
+void CheckDevice::turnDescriptorToMouseType(HidBackend &hid, HidHandle handle)
 {
     QString product;
-    if (!Hid::backend().getProductString(handle, product))
+    if (!hid.getProductString(handle, product))
         return;
     const QString text = bytesOfProductString(product);
     debugLog(QStringLiteral("turnDescriptorToMouseType ") + text);

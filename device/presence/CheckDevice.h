@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 
+class HidBackend;
 class QTimerEvent;
 
 // Finds out once a second whether a supported mouse, receiver or boot loader is plugged in
@@ -33,6 +34,11 @@ public:
     void checkOnce();
     // Walks the present interfaces and fills presentProductIds; false when the scan failed.
     bool scanHidInterfaces();
+    bool scanHidInterfaces(HidBackend &hid);
+
+    // One scan of `hid` and the choice, without reporting anything: the product id the
+    // presence check would report first, 0 when no supported device is attached.
+    static int attachedProductId(HidBackend &hid);
 
     QList<int> presentProductIds() const { return m_presentProductIds; }
     QList<int> knownProductIds() const { return m_knownProductIds; }
@@ -64,7 +70,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    void turnDescriptorToMouseType(HidHandle handle);
+    void turnDescriptorToMouseType(HidBackend &hid, HidHandle handle);
     void chooseFoundProductId();
     int firstPresentOf(const QList<int> &order) const;
     void reportPresence();

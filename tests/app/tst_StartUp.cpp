@@ -7,6 +7,7 @@
 #include "app/QtSingleApplication.h"
 #include "app/StartUp.h"
 #include "common/AppDirFixture.h"
+#include "common/SysfsFixture.h"
 #include "style/BoldFont.h"
 #include "platform/hid/MouseModelTable.h"
 
@@ -376,6 +377,71 @@ private slots:
         QCOMPARE(getUnderlineFont().family(), QStringLiteral("Source Han Sans CN"));
         QVERIFY(getUnderlineFont().underline());
         QCOMPARE(getUnderlineFont().weight(), int(QFont::Normal));
+    }
+
+    // The run command's choice of devices: the built program's "--find-mouse" over a sysfs tree,
+    // through the script run.sh sources.
+    void runCommandChoosesTheDevices_data()
+    {
+        QTest::addColumn<QStringList>("attached"); // HID ids of the nodes; "supported" ones get vendor collections
+        QTest::addColumn<QString>("preset");       // CORVO_VIRTUAL_DEVICES as the user left it; null: unset
+        QTest::addColumn<QString>("firstLine");    // the start of the script's line
+        QTest::addColumn<QString>("chosen");       // CORVO_VIRTUAL_DEVICES afterwards
+        const QString keyboard = QStringLiteral("0003:0000046D:0000C31C");
+        const QString falconReceiver = QStringLiteral("0003:00003A5C:00001804");
+        const QString none = QStringLiteral("No supported mouse attached: starting with the virtual Corvo mouse \"plover\"");
+        QTest::newRow("only a keyboard") << QStringList{keyboard} << QString() << none << "plover";
+        QTest::newRow("no hidraw at all") << QStringList() << QString() << none << "plover";
+        QTest::newRow("receiver") << QStringList{keyboard, falconReceiver} << QString()
+                                  << "Starting with the attached Tovik falcon receiver (3a5c:1804);" << "";
+        QTest::newRow("Corvo mouse before a receiver")
+            << QStringList{falconReceiver, "0003:00003A5C:0000421B"} << QString()
+            << "Starting with the attached Corvo lark mouse (3a5c:421b);" << "";
+        QTest::newRow("Varen mouse") << QStringList{"0003:00003A5C:00004122"} << QString()
+                                     << "Starting with the attached Varen osprey mouse (3a5c:4122);" << "";
+        QTest::newRow("Varen boot device") << QStringList{"0003:00000603:00001022"} << QString()
+                                           << "Starting with the attached Varen boot device (0603:1022);" << "";
+        QTest::newRow("Tovik boot loader") << QStringList{"0003:00003A5C:00003000"} << QString()
+                                           << "Starting with the attached Tovik boot loader (3a5c:3000);" << "";
+        QTest::newRow("a model's id under another vendor") << QStringList{"0003:00001234:00004117"} << QString() << none
+                                                           << "plover";
+        QTest::newRow("user's virtual mouse wins") << QStringList{falconReceiver} << "osprey"
+                                                   << "Starting with the virtual devices \"osprey\"" << "osprey";
+        QTest::newRow("user's empty value wins") << QStringList() << "" << "Starting with the real devices" << "";
+    }
+    void runCommandChoosesTheDevices()
+    {
+        QFETCH(QStringList, attached);
+        QFETCH(QString, preset);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, chosen);
+        SysfsFixture fixture;
+        QVERIFY(fixture.isValid());
+        for (int i = 0; i < attached.size(); ++i) {
+            const bool supported = attached[i].contains("3A5C") || attached[i].contains("0603");
+            QVERIFY(fixture.addNode(i, attached[i], QStringLiteral("device %1").arg(i),
+                                    supported ? FixtureDescriptor::twoVendorCollections()
+                                              : FixtureDescriptor::keyboardAndMediaKeys()));
+        }
+        QVERIFY(QDir().mkpath(fixture.sysfs()));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("CORVO_VIRTUAL_DEVICES"));
+        if (!preset.isNull())
+            environment.insert(QStringLiteral("CORVO_VIRTUAL_DEVICES"), preset);
+        QProcess script;
+        script.setProcessEnvironment(environment);
+        script.start(QStringLiteral("bash"),
+                     {"-c", R"(set -euo pipefail; source "$0" "$1" "$2"; printf '[%s]\n' "${CORVO_VIRTUAL_DEVICES-unset}")",
+                      QStringLiteral(CORVO_SOURCE_DIR "/scripts/choose-mouse.sh"),
+                      CorvoProgram::builtProgram("CorvoDriver"), QFileInfo(fixture.sysfs()).path()});
+        QVERIFY(script.waitForFinished(20000));
+        const QStringList lines = QString::fromUtf8(script.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(script.exitCode(), 0);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(firstLine), qPrintable(lines[0]));
+        QCOMPARE(lines[1], "[" + chosen + "]");
+        QCOMPARE(script.readAllStandardError(), QByteArray());
     }
 
     void metaTypesByTheirSignalNames_data()

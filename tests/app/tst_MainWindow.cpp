@@ -3,6 +3,7 @@
 // page switches, the tray and the exits.
 
 #include "WarningWatcher.h"
+#include "WindowFixture.h"
 #include "../pages/WidgetDriving.h"
 
 #include "app/ApplicationSeams.h"
@@ -15,7 +16,6 @@
 #include "app/support/UpdateMouseDialog.h"
 #include "common/LogCapture.h"
 #include "common/ProcessTestSupport.h"
-#include "common/ServiceFixture.h"
 #include "common/TipsSpy.h"
 #include "device/controller/DCDataHandle.h"
 #include "device/presence/CheckDevice.h"
@@ -81,9 +81,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_fx;
-    std::unique_ptr<VirtualHidBackend> m_bus;
-    std::unique_ptr<ScopedHidBackend> m_useBus;
+    std::unique_ptr<WindowFixture> m_fx;
 
     std::unique_ptr<MainWindow> makeWindow()
     {
@@ -100,28 +98,16 @@ private:
 private slots:
     void initTestCase()
     {
-        // Only this test's own children may be ended (the leftover restarter).
-        qputenv("CORVO_PROCESS_SCOPE", QByteArray::number(QCoreApplication::applicationPid()));
-        registerMetaTypes();
-        installApplicationSeams();
+        WindowFixture::prepareProgram();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.001000.0731"));
     }
 
     void init()
     {
-        m_fx = std::make_unique<ServiceFixture>();
+        m_fx = std::make_unique<WindowFixture>();
         QVERIFY(m_fx->isValid());
-        // As the program does before it builds the window: the factory files are in place.
-        QVERIFY(checkLocalFilesAtStartup());
-        m_bus = std::make_unique<VirtualHidBackend>();
-        m_useBus = std::make_unique<ScopedHidBackend>(m_bus.get());
     }
-    void cleanup()
-    {
-        m_useBus.reset();
-        m_bus.reset();
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void formHasItsWidgetsWhereTheyBelong_data()
     {
@@ -201,7 +187,7 @@ private slots:
         auto window = makeWindow();
         QSignalSpy open(window.get(), &MainWindow::sig_OpenDevice);
         QSignalSpy dismiss(window.get(), &MainWindow::sig_DissMissAllThings);
-        auto plover = m_bus->plug(QStringLiteral("plover"));
+        auto plover = m_fx->bus().plug(QStringLiteral("plover"));
         QVERIFY(plover);
         QTRY_COMPARE_WITH_TIMEOUT(open.count(), 1, 30000);
         QCOMPARE(open[0], QVariantList({0x4117u, uint(VendorIds::SupportedMice)}));
@@ -209,12 +195,12 @@ private slots:
         QCOMPARE(window->currentProductId(), USHORT(0x4117));
 
         window->needDeviceDialogHide();
-        QVERIFY(m_bus->unplug(plover));
+        QVERIFY(m_fx->bus().unplug(plover));
         QTRY_COMPARE_WITH_TIMEOUT(dismiss.count(), 1, 30000);
         QVERIFY(window->deviceInexistenceWidget()->isVisible());
         QCOMPARE(window->currentPage(), int(NavigationSupport));
 
-        m_bus->plug(plover);
+        m_fx->bus().plug(plover);
         QTRY_COMPARE_WITH_TIMEOUT(open.count(), 2, 30000);
         QCOMPARE(window->arrivalCount(), 2);
     }
@@ -227,7 +213,7 @@ private slots:
         auto window = makeWindow();
         // A new user has no configuration yet: the mouse's own settings are kept ("保留").
         WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
-        auto plover = std::static_pointer_cast<VirtualCorvoMouse>(m_bus->plug(QStringLiteral("plover")));
+        auto plover = std::static_pointer_cast<VirtualCorvoMouse>(m_fx->bus().plug(QStringLiteral("plover")));
         QVERIFY(plover);
         QTRY_COMPARE_WITH_TIMEOUT(window->currentPage(), int(NavigationMainSetting), 30000);
         auto *page = child<MainSettingWidget>(*window, "MainSettingPage");
@@ -261,11 +247,11 @@ private slots:
     {
         auto window = makeWindow();
         WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
-        auto plover = m_bus->plug(QStringLiteral("plover"));
+        auto plover = m_fx->bus().plug(QStringLiteral("plover"));
         QVERIFY(plover);
         QTRY_COMPARE_WITH_TIMEOUT(window->currentPage(), int(NavigationMainSetting), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!window->loadingOverlay()->isVisible(), 30000);
-        QVERIFY(m_bus->unplug(plover));
+        QVERIFY(m_fx->bus().unplug(plover));
         QTRY_VERIFY_WITH_TIMEOUT(window->deviceInexistenceWidget()->isVisible(), 30000);
 
         // The controller's signals, queued before it learnt of the loss, arrive now.
@@ -556,7 +542,7 @@ private slots:
                 dialog->close();
         });
         closer.start(20);
-        m_bus->plug(QStringLiteral("falcon-bootloader"));
+        m_fx->bus().plug(QStringLiteral("falcon-bootloader"));
         QTRY_COMPARE_WITH_TIMEOUT(watcher.updateDialogs(), QList<int>{MouseType_Falcon}, 30000);
         QTRY_VERIFY(!watcher.seen().isEmpty());
         QTest::qWait(300); // room for an update the controller should not have started

@@ -7,6 +7,7 @@
 #include "CorvoProgram.h"
 #include "MouseMemory.h"
 #include "WarningWatcher.h"
+#include "WindowFixture.h"
 #include "../pages/WidgetDriving.h"
 
 #include "app/ApplicationSeams.h"
@@ -16,7 +17,6 @@
 #include "shell/LoadMessageDialog.h"
 #include "common/FileTestSupport.h"
 #include "common/FirmwareImage.h"
-#include "common/ServiceFixture.h"
 #include "pages/dpi/CPIForm.h"
 #include "pages/dpi/CPIPage.h"
 #include "pages/lighting/LightMain.h"
@@ -69,9 +69,7 @@ class TestMouseFamilies : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_fx;
-    std::unique_ptr<VirtualHidBackend> m_bus;
-    std::unique_ptr<ScopedHidBackend> m_useBus;
+    std::unique_ptr<WindowFixture> m_fx;
 
     template <class T>
     static T *child(QWidget &parent, const char *name)
@@ -123,26 +121,15 @@ private:
 private slots:
     void initTestCase()
     {
-        // Only this test's own children may be ended (the leftover restarter).
-        qputenv("CORVO_PROCESS_SCOPE", QByteArray::number(QCoreApplication::applicationPid()));
-        registerMetaTypes();
-        installApplicationSeams();
+        WindowFixture::prepareProgram();
     }
 
     void init()
     {
-        m_fx = std::make_unique<ServiceFixture>();
+        m_fx = std::make_unique<WindowFixture>();
         QVERIFY(m_fx->isValid());
-        QVERIFY(checkLocalFilesAtStartup());
-        m_bus = std::make_unique<VirtualHidBackend>();
-        m_useBus = std::make_unique<ScopedHidBackend>(m_bus.get());
     }
-    void cleanup()
-    {
-        m_useBus.reset();
-        m_bus.reset();
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void everyFamilyIsFoundOpenedAndChangedFromItsPages_data()
     {
@@ -165,7 +152,7 @@ private slots:
         window.show();
         // A new user has no configuration yet: the mouse's own settings are kept ("保留").
         WarningWatcher watcher(&window, WarningWatcher::click("OkButton"));
-        const auto mouse = m_bus->plug(device);
+        const auto mouse = m_fx->bus().plug(device);
         QVERIFY(mouse);
 
         QVERIFY(waitUntilOpened(window, watcher));
@@ -242,7 +229,7 @@ private slots:
             WarningWatcher::click("OkButton")(dialog);
         });
         const auto receiver =
-            std::static_pointer_cast<VirtualTovikReceiver>(m_bus->plug(QStringLiteral("falcon-receiver:unpaired")));
+            std::static_pointer_cast<VirtualTovikReceiver>(m_fx->bus().plug(QStringLiteral("falcon-receiver:unpaired")));
         QVERIFY(receiver && !receiver->pairedMouse());
 
         QTRY_COMPARE_WITH_TIMEOUT(window.currentPage(), int(NavigationMatchCode), kLongWaitMs);
@@ -288,7 +275,7 @@ private slots:
         mouse->clearFaults();
 
         // Unplugged: no more asking.
-        QVERIFY(m_bus->unplug(receiver));
+        QVERIFY(m_fx->bus().unplug(receiver));
         QTRY_VERIFY_WITH_TIMEOUT(window.deviceInexistenceWidget()->isVisible(), kLongWaitMs);
         QVERIFY(!window.batteryTimer()->isActive());
     }
@@ -299,7 +286,7 @@ private slots:
         window.show();
         WarningWatcher watcher(&window, WarningWatcher::click("OkButton"));
         QSignalSpy asks(&window, &MainWindow::sig_GetBatteryPower);
-        m_bus->plug(QStringLiteral("falcon"));
+        m_fx->bus().plug(QStringLiteral("falcon"));
         QVERIFY(waitUntilOpened(window, watcher));
         QCOMPARE(asks.count(), 0);
         QVERIFY(!window.batteryTimer()->isActive());
@@ -316,14 +303,14 @@ private slots:
         MainWindow window;
         window.show();
         WarningWatcher watcher(&window, WarningWatcher::click("OkButton"), WarningWatcher::UpdateDialogs::LetRun);
-        QVERIFY(m_bus->plug(QStringLiteral("kestrel-bootloader")));
+        QVERIFY(m_fx->bus().plug(QStringLiteral("kestrel-bootloader")));
 
         QTRY_COMPARE_WITH_TIMEOUT(watcher.updateDialogs(), QList<int>{17}, kLongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().contains(Warning_FirmwareUpdateSucceeded), kLongWaitMs);
         QVERIFY(waitUntilOpened(window, watcher));
         QCOMPARE(window.currentProductId(), USHORT(0x4138));
         QCOMPARE(MouseConfigControl::instance()->getMouseType(), 17);
-        auto mouse = std::static_pointer_cast<VirtualTovikMouse>(m_bus->knownDevice(QStringLiteral("kestrel")));
+        auto mouse = std::static_pointer_cast<VirtualTovikMouse>(m_fx->bus().knownDevice(QStringLiteral("kestrel")));
         QVERIFY(mouse);
         QCOMPARE(mouse->firmwareVersion(), std::uint32_t(0x61));
         QCOMPARE(window.currentFirmwareVersion(), 0x61);

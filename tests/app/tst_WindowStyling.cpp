@@ -2,11 +2,12 @@
 // that are not on screen only when they are first shown, with what code sets on them before
 // kept as it was.
 
+#include "WindowFixture.h"
+
 #include "app/AppResources.h"
 #include "app/ApplicationSeams.h"
 #include "app/MainWindow.h"
 #include "app/StartUp.h"
-#include "common/ServiceFixture.h"
 #include "device/common/CurrentMouseType.h"
 #include "pages/lighting/LightMain.h"
 #include "pages/navigation/NavigationNumber.h"
@@ -78,9 +79,7 @@ class TestWindowStyling : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_fx;
-    std::unique_ptr<VirtualHidBackend> m_bus;
-    std::unique_ptr<ScopedHidBackend> m_useBus;
+    std::unique_ptr<WindowFixture> m_fx;
 
     // As main does it: the window built, the program's style sheet set on it, shown.
     std::unique_ptr<MainWindow> showWindow()
@@ -108,24 +107,14 @@ private slots:
     {
         g_style = new CountingStyle;
         QApplication::setStyle(g_style);
-        qputenv("CORVO_PROCESS_SCOPE", QByteArray::number(QCoreApplication::applicationPid()));
-        registerMetaTypes();
-        installApplicationSeams();
+        WindowFixture::prepareProgram();
     }
     void init()
     {
-        m_fx = std::make_unique<ServiceFixture>();
+        m_fx = std::make_unique<WindowFixture>();
         QVERIFY(m_fx->isValid());
-        QVERIFY(checkLocalFilesAtStartup());
-        m_bus = std::make_unique<VirtualHidBackend>();
-        m_useBus = std::make_unique<ScopedHidBackend>(m_bus.get());
     }
-    void cleanup()
-    {
-        m_useBus.reset();
-        m_bus.reset();
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     // The window is built styled: the page on screen and the bars, which style themselves
     // while they are built to fit their texts, are not styled again when moved into the window

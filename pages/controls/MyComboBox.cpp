@@ -25,6 +25,12 @@ MyComboBox::MyComboBox(QWidget *parent)
     // Keys would move Qt's own current row, whose text is empty, onto the face.
     setFocusPolicy(Qt::NoFocus);
     connect(face, &PopupLineEdit::clicked, this, &MyComboBox::slot_PopOut);
+    // A row chosen with the keys in the open list: Qt would put the row's own text, which is
+    // empty (the text is in the row's widget), on the face and report nothing.
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int row) {
+        if (row >= 0 && row < m_ids.size())
+            slot_ItemBeClick(m_ids.at(row));
+    });
 }
 
 MyComboBox::~MyComboBox()
@@ -57,6 +63,7 @@ void MyComboBox::setItems(const QList<QString> &texts, const QList<int> &ids, in
 
 void MyComboBox::setCurrentId(int id)
 {
+    showRowOf(id);
     lineEdit()->setText(itemText(id));
     m_currentId = id;
 }
@@ -75,10 +82,21 @@ QString MyComboBox::itemText(int id) const
 void MyComboBox::slot_ItemBeClick(int id)
 {
     qDebug() << "MyComboBox::slot_ItemBeClick" << id << itemText(id);
+    showRowOf(id);
     lineEdit()->setText(itemText(id));
     emit sig_ComBoxValueChanged(id);
     hidePopup();
     m_currentId = id;
+}
+
+void MyComboBox::showRowOf(int id)
+{
+    // The open list starts from the row on the face. Qt's own index is an implementation detail
+    // here (it would also write the row's empty text on the face, which the callers then set).
+    const QSignalBlocker quiet(this);
+    const int row = m_ids.indexOf(id);
+    if (row >= 0)
+        setCurrentIndex(row);
 }
 
 void MyComboBox::slot_PopOut()

@@ -8,8 +8,8 @@ class QListWidget;
 class QSignalMapper;
 
 // Drop-down list of the settings pages. Its rows are label widgets, each with an integer id;
-// a click on a row shows its text on the read-only face and reports the id through
-// sig_ComBoxValueChanged. The wheel does nothing over it.
+// a click on a row, or a row chosen with the keys in the open list, shows its text on the
+// read-only face and reports the id through sig_ComBoxValueChanged. The wheel does nothing over it.
 class MyComboBox : public QComboBox
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void showRowOf(int id);
+
     QList<QString> m_texts;
     QList<int> m_ids;
     QListWidget *m_listWidget;

@@ -74,6 +74,8 @@ private slots:
     void lightModeRowsFollowTheMouseType();
     void clickingARowReportsItsId_data();
     void clickingARowReportsItsId();
+    void keysInTheOpenListChooseLikeAClick_data();
+    void keysInTheOpenListChooseLikeAClick();
     void fontSizesStartAt150();
     void setCurrentIdShowsTheRowSilently_data();
     void setCurrentIdShowsTheRowSilently();
@@ -153,6 +155,43 @@ void TestListComboBoxes::clickingARowReportsItsId()
     // Nothing the list view does afterwards overwrites the face.
     QApplication::processEvents();
     QCOMPARE(combo->lineEdit()->text(), text);
+}
+
+void TestListComboBoxes::keysInTheOpenListChooseLikeAClick_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("breathing to Apm") << Kind::LightMode << 1 << 2 << "Apm呼吸模式";
+    QTest::newRow("spectrum to colour intrigue") << Kind::LightModeWithColorIntrigue << 3 << 5 << "幻彩模式";
+    QTest::newRow("size 150 to 168") << Kind::FontSize << 150 << 168 << "168";
+}
+
+void TestListComboBoxes::keysInTheOpenListChooseLikeAClick()
+{
+    QFETCH(Kind, kind);
+    QFETCH(int, shown);
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    auto combo = makeCombo(kind);
+    combo->resize(222, 28);
+    combo->setCurrentId(shown);
+    combo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(combo.get()));
+    QSignalSpy reports(combo.get(), &MyComboBox::sig_ComBoxValueChanged);
+
+    openByClickingTheFace(combo.get());
+    QTRY_VERIFY(combo->view()->isVisible());
+    // From the row on the face, one down, then Return.
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.at(0).at(0).toInt(), id);
+    QCOMPARE(combo->lineEdit()->text(), text);
+    QCOMPARE(combo->currentId(), id);
 }
 
 void TestListComboBoxes::fontSizesStartAt150()

@@ -5,6 +5,7 @@
 #include "ui_LoadMessageDialog.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QTransform>
@@ -24,6 +25,17 @@ LoadMessageDialog::LoadMessageDialog(QWidget *parent)
 }
 
 LoadMessageDialog::~LoadMessageDialog() = default;
+
+void LoadMessageDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Only the work it covers takes the veil down; Escape would open the pages to clicks while
+    // the mouse is still being written.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void LoadMessageDialog::slot_StartLoadingDialog()
 {

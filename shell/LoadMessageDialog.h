@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QTimer;
 
 namespace Ui {
@@ -32,6 +33,9 @@ public:
 public slots:
     void slot_StartLoadingDialog();
     void slot_StopLoadingDialog();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void transform();

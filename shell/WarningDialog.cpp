@@ -16,6 +16,7 @@
 #include "ui_WarningDialog.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QUrl>
 
@@ -60,6 +61,18 @@ WarningDialog::WarningDialog(QWidget *parent) : QDialog(parent), ui(std::make_un
 }
 
 WarningDialog::~WarningDialog() = default;
+
+void WarningDialog::keyPressEvent(QKeyEvent *event)
+{
+    // A warning is answered with its own buttons or closed by the program. Escape would close
+    // it with no answer: the choice it asks for (which settings to keep, waking the mouse) would
+    // never be made and the window would go on without it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void WarningDialog::setMousePid(USHORT pid)
 {

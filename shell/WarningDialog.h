@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QKeyEvent;
 struct WarningRow;
 
 namespace Ui {
@@ -60,6 +61,9 @@ signals:
     // The main window connects it with the others; no button of this dialog emits it (the
     // factory reset goes to the configuration store directly).
     void sig_ResetMouseToOriginal();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void on_OkButton_clicked();

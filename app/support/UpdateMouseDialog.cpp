@@ -19,6 +19,7 @@
 #include "ui_UpdateMouseDialog.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -203,6 +204,17 @@ void UpdateMouseDialog::on_MoustToRightButton_clicked()
     removeAllWidgeetInHorizontalLayout(m_startIndex);
     m_startIndex = (m_startIndex + 4) % kTileCount;
     setWidgetInHorizontalLayout(m_startIndex);
+}
+
+void UpdateMouseDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes what the close button closes: not while an update runs, when the window
+    // must stay up until the mouse is back.
+    if (event->key() == Qt::Key_Escape && ui->closeButton->isHidden()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void UpdateMouseDialog::on_closeButton_clicked()

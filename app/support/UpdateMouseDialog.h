@@ -8,6 +8,7 @@
 #include <memory>
 
 class MouseWidget;
+class QKeyEvent;
 class QTimer;
 
 namespace Ui {
@@ -47,6 +48,9 @@ signals:
     void sig_UpdateFirmwareTovik(QString, QString mouseType);
     void sig_IsHideMainWindow(bool);
     void sig_ReloadMouse();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void on_updateFirmwareButton_clicked();

@@ -212,9 +212,14 @@ private slots:
             QCOMPARE(controllerWarnings.last().at(0).toInt(), int(Warning_FirmwareUpdateFailed));
             QVERIFY(d.dialog.isVisible());
             QVERIFY(d.locked());
+            // Escape closes only what the close button would.
+            QTest::keyClick(&d.dialog, Qt::Key_Escape);
+            QVERIFY(d.dialog.isVisible());
             d.dialog.slot_UpdateButtonEnable(); // the OK of the failure warning
             QVERIFY(!d.locked());
             QVERIFY(d.button("closeButton")->isVisible());
+            QTest::keyClick(&d.dialog, Qt::Key_Escape);
+            QVERIFY(!d.dialog.isVisible());
         }
     }
 

@@ -119,6 +119,18 @@ private slots:
         QVERIFY(!overlay.isVisible());
     }
 
+    // The veil is taken down by the work it covers, never by a key: Escape hid it while the
+    // mouse was still being written, and the pages under it took clicks.
+    void escapeLeavesTheLoadingOverlayUp()
+    {
+        LoadMessageDialog overlay;
+        overlay.slot_StartLoadingDialog();
+        QVERIFY(QTest::qWaitForWindowActive(&overlay));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &overlay, Qt::Key_Escape);
+        QVERIFY(overlay.isVisible());
+        QVERIFY(timerOf(overlay)->isActive());
+    }
+
     // A second stop for one piece of work (the personal centre's failed upload sends two)
     // arrives when the overlay is already down. It must not end the next piece of work's
     // overlay early: a download waiting on the service lay open to clicks after 0.7 s.

@@ -401,6 +401,41 @@ private slots:
         QCOMPARE(probe.visibleAtEmit, signal.isEmpty() ? QList<bool>() : QList<bool>{false});
     }
 
+    // A warning is answered with its buttons or closed by the program; Escape used to close it
+    // with no answer, so "保留"/"不保留" was never chosen and the pages stayed empty.
+    void escapeLeavesTheWarningOpen_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("progress");
+        QTest::newRow("38 settings differ") << 38 << false;
+        QTest::newRow("33 wake the mouse") << 33 << false;
+        QTest::newRow("31 pairing failed") << 31 << false;
+        QTest::newRow("13 updating") << 13 << true;
+    }
+    void escapeLeavesTheWarningOpen()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, progress);
+        m_dialog = std::make_unique<WarningDialog>();
+        m_dialog->show();
+        if (progress)
+            m_dialog->showProgressLayout(type);
+        else
+            m_dialog->setWarningType(type);
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+        EmissionProbe probe(m_dialog.get());
+        QSignalSpy finished(m_dialog.get(), &QDialog::finished);
+
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_dialog.get(), Qt::Key_Escape);
+
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(probe.emitted, QStringList());
+        // Closed by the program, it still closes.
+        m_dialog->close();
+        QVERIFY(!m_dialog->isVisible());
+    }
+
     void firmwareUpdateRequestsCarryTheCurrentMouse_data()
     {
         QTest::addColumn<int>("type");

@@ -274,7 +274,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.arrivalCount() > arrivals && !window.deviceInexistenceWidget()->isVisible()
                                      && settled(window),
                                  kLongWaitMs);
-        QTest::qWait(500);
+        // The comparison's warning is asked for before the open's result hides the overlay.
         QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
     }
 

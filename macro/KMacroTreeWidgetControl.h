@@ -76,6 +76,7 @@ private:
     bool moveFolder(const QString &source, const QString &destination);
     bool moveFile(const QString &source, const QString &destination);
     bool remakeContextFolder(const QString &path);
+    void emptyEditorIfShownFileGone();
     QString defaultFolderPath() const;
     void attachRow(QTreeWidgetItem *item, QTreeWidgetItem *parent, KMacroTreeWidgetItem *row);
 

@@ -100,6 +100,7 @@ void KMacroTreeWidgetControl::onMoveMenutriggered(KMacroActionMoveFolderData dat
         }
         moveFile(source, destination);
     }
+    emptyEditorIfShownFileGone();
     reloadWidgetView(rootPath, QString());
 }
 
@@ -255,6 +256,7 @@ void KMacroTreeWidgetControl::onRename(KMacroTreeWidgetItemData data)
     } else {
         return;
     }
+    emptyEditorIfShownFileGone();
     reloadWidgetView(rootPath, QString());
     scrollToPath(newPath);
 }
@@ -268,11 +270,21 @@ void KMacroTreeWidgetControl::onDelete(QString fullPath)
         removeDirectory(fullPath);
     else
         removeFileIfExists(QFileInfo(fullPath));
-    if (selectedFile == fullPath)
-        emit sigItemClicked(QString());
+    emptyEditorIfShownFileGone();
     reloadWidgetView(rootPath, QString());
     if (!expandedFolders.isEmpty())
         scrollToPath(expandedFolders.last());
+}
+
+// The editor saves to the path it was given: once the file is no longer there (deleted,
+// moved, or its folder deleted, renamed or moved), it empties rather than show edits that
+// cannot be saved.
+void KMacroTreeWidgetControl::emptyEditorIfShownFileGone()
+{
+    if (selectedFile.isEmpty() || QFileInfo(selectedFile).isFile())
+        return;
+    selectedFile.clear();
+    emit sigItemClicked(QString());
 }
 
 void KMacroTreeWidgetControl::onShareMacro(KMacroTreeWidgetItemData data)

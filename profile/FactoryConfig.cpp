@@ -19,7 +19,10 @@ MouseCommonStruct makeFactoryProfile(int type)
     for (int level = 0; level < record.dpi.number && level < 7; ++level)
         record.dpi.value[level] = std::int16_t(getDefaultDPIValueByMouseType(type, level));
     record.logoLight = getDefaultLightParameter(type);
-    record.wheelLight = getDefaultLightParameter(type);
+    // A mouse with the logo zone alone reports its wheel zone as zeros; a default there would
+    // never match the mouse again once this configuration is loaded into it.
+    record.wheelLight = isLogoLightOnlyMouse(type) ? makeLightZoneParameter(0, 0, 0, 0, 0, 0)
+                                                   : getDefaultLightParameter(type);
     for (int button = 1; button <= MouseButtonParameterStruct::ButtonCount; ++button)
         record.buttons.entry[button - 1] = makeDefaultMouseKeyParameter(button, type);
     return record;

@@ -62,6 +62,19 @@ QList<int> enabledLevels(const MouseCommonStruct &record)
     return levels;
 }
 
+// Counts the times a widget is hidden.
+struct OverlayHides : QObject
+{
+    explicit OverlayHides(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 class TestMouseFamilies : public QObject
@@ -211,6 +224,57 @@ private slots:
         const QString configNumber = QString::number(MouseConfigControl::instance()->getSelectConfigId());
         QVERIFY(QFileInfo::exists(currentPicturePath(type, configNumber)));
 
+        QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
+    }
+
+    // "不保留" loads the program's default configuration into the mouse; plugged in again,
+    // the mouse holds what the selected configuration holds and is opened without asking.
+    void mouseLoadedWithTheDefaultConfigurationMatchesItWhenPluggedAgain_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("corvo") << "plover";
+        QTest::newRow("varen") << "osprey";
+        QTest::newRow("tovik on its cable") << "falcon";
+        QTest::newRow("tovik through its receiver") << "falcon-receiver";
+        QTest::newRow("tovik with a picture screen") << "kestrel";
+    }
+    void mouseLoadedWithTheDefaultConfigurationMatchesItWhenPluggedAgain()
+    {
+        QFETCH(QString, device);
+        MainWindow window;
+        window.show();
+        // "不保留" once the reading's overlay has gone (an overlay that still owes a stop
+        // would end the load's own early), then the load's overlay comes and goes.
+        OverlayHides hides(window.loadingOverlay());
+        int hidesAtAnswer = -1;
+        QTimer answer;
+        WarningWatcher watcher(&window, [&](WarningDialog *dialog) {
+            if (hidesAtAnswer >= 0) {
+                dialog->close();
+                return;
+            }
+            QObject::connect(&answer, &QTimer::timeout, dialog, [&, dialog] {
+                if (settled(window) && hidesAtAnswer < 0) {
+                    hidesAtAnswer = hides.count;
+                    WarningWatcher::click("Cancle_Button")(dialog);
+                }
+            });
+            answer.start(20);
+        });
+        const auto mouse = m_fx->bus().plug(device);
+        QVERIFY(mouse);
+        QTRY_VERIFY_WITH_TIMEOUT(hidesAtAnswer >= 0 && hides.count > hidesAtAnswer && settled(window), kLongWaitMs);
+        QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
+        QCOMPARE(window.currentPage(), int(NavigationMainSetting));
+        const int arrivals = window.arrivalCount();
+
+        QVERIFY(m_fx->bus().unplug(mouse));
+        QTRY_VERIFY_WITH_TIMEOUT(window.deviceInexistenceWidget()->isVisible(), kLongWaitMs);
+        m_fx->bus().plug(mouse);
+        QTRY_VERIFY_WITH_TIMEOUT(window.arrivalCount() > arrivals && !window.deviceInexistenceWidget()->isVisible()
+                                     && settled(window),
+                                 kLongWaitMs);
+        // The comparison's warning is asked for before the open's result hides the overlay.
         QCOMPARE(watcher.seen(), QList<int>{Warning_MouseConfigDiffers});
     }
 

@@ -69,6 +69,8 @@ private slots:
     void nameFieldsStopAtEightCharacters();
     void longNamesShowWholeWithAPlainToolTip();
     void deleteEmptiesTheEditorOnlyForTheShownFile();
+    void editorEmptiesWhenTheShownFileLeavesItsPlace_data();
+    void editorEmptiesWhenTheShownFileLeavesItsPlace();
     void expandedFoldersStayExpandedAcrossRebuilds();
     void shareRefusesNamesLongerThanEight();
     void macroNameFiles_data();
@@ -457,6 +459,50 @@ void TestKMacroTreeWidgetControl::deleteEmptiesTheEditorOnlyForTheShownFile()
     m_control->rightButtonMenu()->actions().at(1)->trigger(); // "删除"
     QVERIFY(!QFileInfo::exists(abs("A/m.json")));
     QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toString(), QString());
+}
+
+// The editor saves to the path it was given: once the file is gone from there (its folder
+// deleted, renamed or moved, or the file moved), it must not go on showing it as if saved.
+void TestKMacroTreeWidgetControl::editorEmptiesWhenTheShownFileLeavesItsPlace_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("its folder deleted") << "delete A";
+    QTest::newRow("its folder renamed") << "rename A";
+    QTest::newRow("moved to another folder") << "move A/m.json";
+    QTest::newRow("its folder moved into another") << "move A";
+}
+
+void TestKMacroTreeWidgetControl::editorEmptiesWhenTheShownFileLeavesItsPlace()
+{
+    QFETCH(QString, operation);
+    QVERIFY(buildLibrary({"A/", "A/m.json=甲", "B/", "B/n.json=乙"}));
+    m_control->setTreeWidget(m_tree.get(), true);
+    QSignalSpy clicked(m_control.get(), &KMacroTreeWidgetControl::sigItemClicked);
+    QTreeWidgetItem *item = m_control->itemOfPath(abs("A/m.json"));
+    m_tree->scrollToItem(item);
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      m_tree->visualItemRect(item).center());
+    QCOMPARE(clicked.takeFirst().at(0).toString(), abs("A/m.json"));
+
+    const QString verb = operation.section(' ', 0, 0);
+    const QString what = operation.section(' ', 1);
+    if (verb == "delete") {
+        rightClick(what);
+        m_control->rightButtonMenu()->actions().at(3)->trigger(); // "删除"
+    } else if (verb == "rename") {
+        rightClick(what);
+        m_control->rightButtonMenu()->actions().at(0)->trigger(); // "重命名"
+        QLineEdit *field = title(what);
+        field->selectAll();
+        field->del();
+        QTest::keyClicks(field, "C");
+        QTest::keyClick(field, Qt::Key_Return);
+    } else {
+        move(what, "B");
+    }
+    QTRY_VERIFY(!QFileInfo::exists(abs("A/m.json")));
+    QTRY_COMPARE(clicked.count(), 1);
     QCOMPARE(clicked.at(0).at(0).toString(), QString());
 }
 

@@ -172,7 +172,13 @@ void GSMViewTraditionConfig::updateWidgetData(int mouseType, bool selectFromIni)
 
 void GSMViewTraditionConfig::updateWidgetDataSingle()
 {
-    updateWidgetData(MouseConfigControl::instance()->getMouseType());
+    MouseConfigControl *configs = MouseConfigControl::instance();
+    updateWidgetData(configs->getMouseType());
+    // The rebuild after a rename keeps the selected configuration's row marked.
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).localId == configs->getSelectConfigId())
+            ui->m_listWidget->setCurrentRow(i);
+    }
     ui->m_listWidget->scrollToBottom();
 }
 

@@ -178,10 +178,12 @@ private slots:
         QCOMPARE(m_fx.tips->texts(), tips);
     }
 
-    void renameRebuildsTheListAfterwards()
+    void renameRebuildsTheListKeepingTheSelectedRow()
     {
         writeConfigs({{1, "默认配置"}, {2, "旧名"}, {3, "其他"}, {4, "再一个"}});
+        MouseConfigControl::instance()->setSelectConfigId(3);
         m_view->updateWidgetData(Type);
+        m_view->setCurrentItemByTitle("其他");
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QPointer<GSMListWidgetItemWithText> row = m_view->row(1);
@@ -194,6 +196,8 @@ private slots:
         QTRY_VERIFY(row.isNull());
         // The renamed file is the newest now; it keeps its place all the same.
         QCOMPARE(namesOf(*m_view), QStringList({"默认配置#1", "新名#2", "其他#3", "再一个#4"}));
+        // The selected configuration's row is still the current one after the rebuild.
+        QCOMPARE(list()->currentRow(), 2);
     }
 
     void clickingARowPicksItsConfiguration()

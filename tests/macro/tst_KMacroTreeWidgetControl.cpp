@@ -79,6 +79,7 @@ private slots:
 private:
     QStringList treeLines() const;
     void rightClick(const QString &relative);
+    void leftClick(const QString &relative);
     QAction *moveTarget(const QString &relative) const;
     void move(const QString &source, const QString &targetFolder);
     QString abs(const QString &relative) const { return libraryRoot() + '/' + relative; }
@@ -119,6 +120,14 @@ QStringList TestKMacroTreeWidgetControl::treeLines() const
         lines << QString(depth * 2, ' ') + (rowWidget ? rowWidget->data().name : QString("<empty>"));
     }
     return lines;
+}
+
+void TestKMacroTreeWidgetControl::leftClick(const QString &relative)
+{
+    QTreeWidgetItem *item = m_control->itemOfPath(abs(relative));
+    QVERIFY(item);
+    m_tree->scrollToItem(item);
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::NoModifier, m_tree->visualItemRect(item).center());
 }
 
 void TestKMacroTreeWidgetControl::rightClick(const QString &relative)
@@ -444,10 +453,7 @@ void TestKMacroTreeWidgetControl::deleteEmptiesTheEditorOnlyForTheShownFile()
     QVERIFY(buildLibrary({"A/", "A/m.json=甲", "B/", "B/n.json=乙"}));
     m_control->setTreeWidget(m_tree.get(), true);
     QSignalSpy clicked(m_control.get(), &KMacroTreeWidgetControl::sigItemClicked);
-    QTreeWidgetItem *item = m_control->itemOfPath(abs("A/m.json"));
-    m_tree->scrollToItem(item);
-    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      m_tree->visualItemRect(item).center());
+    leftClick("A/m.json");
     QCOMPARE(clicked.takeFirst().at(0).toString(), abs("A/m.json"));
 
     rightClick("B");
@@ -479,10 +485,7 @@ void TestKMacroTreeWidgetControl::editorEmptiesWhenTheShownFileLeavesItsPlace()
     QVERIFY(buildLibrary({"A/", "A/m.json=甲", "B/", "B/n.json=乙"}));
     m_control->setTreeWidget(m_tree.get(), true);
     QSignalSpy clicked(m_control.get(), &KMacroTreeWidgetControl::sigItemClicked);
-    QTreeWidgetItem *item = m_control->itemOfPath(abs("A/m.json"));
-    m_tree->scrollToItem(item);
-    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      m_tree->visualItemRect(item).center());
+    leftClick("A/m.json");
     QCOMPARE(clicked.takeFirst().at(0).toString(), abs("A/m.json"));
 
     const QString verb = operation.section(' ', 0, 0);

@@ -9,6 +9,8 @@
 #include "common/ServiceFixture.h"
 #include "device/common/CurrentMouseType.h"
 #include "pages/lighting/LightMain.h"
+#include "pages/main/MainSettingWidget.h"
+#include "pages/oled/DrawDialog.h"
 #include "pages/navigation/NavigationNumber.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
@@ -190,6 +192,38 @@ private slots:
                 unstyled << describe(widget);
         }
         QVERIFY2(unstyled.isEmpty(), qPrintable(unstyled.join(QLatin1Char('\n'))));
+    }
+
+    // The OLED picture editor is a page of the main settings page's right-hand stack: styled,
+    // and its mouse frame decoded, when the OLED sub-page first shows it, not when the main
+    // settings page shows the mouse beside another sub-page.
+    void oledEditorIsStyledWhenItsSubPageIsFirstShown()
+    {
+        auto window = showWindow();
+        auto *mainPage = window->findChild<MainSettingWidget *>(QStringLiteral("MainSettingPage"));
+        QVERIFY(mainPage && !mainPage->isVisible());
+        auto *frame = child<QWidget>(mainPage->drawPage(), "BackgroundWidget");
+        QVERIFY(frame->styleSheet().contains(QStringLiteral("zhu_shubiaokuang.png")));
+        QCOMPARE(g_style->polishes(frame), 0);
+        // A mouse with a screen: the OLED sub-page has its button.
+        mainPage->setMouseType(MouseType_Falcon);
+        QCOMPARE(g_style->polishes(frame), 0);
+
+        pages(*window)->setCurrentWidget(mainPage);
+        QCoreApplication::processEvents();
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(g_style->polishes(frame), 0);
+
+        QTest::mouseClick(child<QPushButton>(mainPage, "OLEDButton"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(frame->isVisible());
+        QCOMPARE(g_style->polishes(frame), 1);
+        QStringList notOnce;
+        for (const QWidget *widget : mainPage->drawPage()->findChildren<QWidget *>()) {
+            if (g_style->polishes(widget) > 1 || (widget->isVisible() && g_style->polishes(widget) == 0))
+                notOnce << describe(widget);
+        }
+        QVERIFY2(notOnce.isEmpty(), qPrintable(notOnce.join(QLatin1Char('\n'))));
     }
 
     // A text fitted while its page was never shown is fitted in the font the page's style

@@ -194,24 +194,29 @@ private slots:
         QVERIFY2(unstyled.isEmpty(), qPrintable(unstyled.join(QLatin1Char('\n'))));
     }
 
-    // The OLED picture editor is a page of the main settings page's right-hand stack: styled,
-    // and its mouse frame decoded, when the OLED sub-page first shows it, not when the main
-    // settings page shows the mouse beside another sub-page.
-    void oledEditorIsStyledWhenItsSubPageIsFirstShown()
+    // The main settings page's sub-pages are styled, and their mouse frames decoded, when each
+    // is first shown: the mouse with the page, the OLED picture editor only when the OLED
+    // sub-page shows it in the mouse's place.
+    void mainSettingsSubPagesAreStyledWhenFirstShown()
     {
         auto window = showWindow();
         auto *mainPage = window->findChild<MainSettingWidget *>(QStringLiteral("MainSettingPage"));
         QVERIFY(mainPage && !mainPage->isVisible());
+        auto *mouseFrame = child<QWidget>(child<QWidget>(mainPage, "MouseStackedPage"), "BackgroundWidget");
         auto *frame = child<QWidget>(mainPage->drawPage(), "BackgroundWidget");
-        QVERIFY(frame->styleSheet().contains(QStringLiteral("zhu_shubiaokuang.png")));
-        QCOMPARE(g_style->polishes(frame), 0);
-        // A mouse with a screen: the OLED sub-page has its button.
-        mainPage->setMouseType(MouseType_Falcon);
-        QCOMPARE(g_style->polishes(frame), 0);
+        for (QWidget *framed : {mouseFrame, frame}) {
+            QVERIFY(framed->styleSheet().contains(QStringLiteral("zhu_shubiaokuang.png")));
+            QCOMPARE(g_style->polishes(framed), 0);
+        }
 
         pages(*window)->setCurrentWidget(mainPage);
         QCoreApplication::processEvents();
+        QVERIFY(mouseFrame->isVisible());
+        QCOMPARE(g_style->polishes(mouseFrame), 1);
         QVERIFY(!frame->isVisible());
+        QCOMPARE(g_style->polishes(frame), 0);
+        // A mouse with a screen: the OLED sub-page has its button.
+        mainPage->setMouseType(MouseType_Falcon);
         QCOMPARE(g_style->polishes(frame), 0);
 
         QTest::mouseClick(child<QPushButton>(mainPage, "OLEDButton"), Qt::LeftButton);

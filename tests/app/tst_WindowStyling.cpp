@@ -8,6 +8,7 @@
 #include "app/StartUp.h"
 #include "common/ServiceFixture.h"
 #include "device/common/CurrentMouseType.h"
+#include "pages/controls/USpinBox.h"
 #include "pages/lighting/LightMain.h"
 #include "pages/main/MainSettingWidget.h"
 #include "pages/oled/DrawDialog.h"
@@ -229,6 +230,29 @@ private slots:
                 notOnce << describe(widget);
         }
         QVERIFY2(notOnce.isEmpty(), qPrintable(notOnce.join(QLatin1Char('\n'))));
+    }
+
+    // A spin box is styled once, with its own sheet, when its page first shows: not while the
+    // page is built, and not a second time when the box sets its sheet.
+    void spinBoxesAreStyledOnceWhenTheirPageShows()
+    {
+        auto window = showWindow();
+        auto *lighting = window->findChild<QWidget *>(QStringLiteral("LightPage"));
+        const QList<USpinBox *> boxes = lighting->findChildren<USpinBox *>();
+        QVERIFY(!boxes.isEmpty());
+        auto parts = [](USpinBox *box) { return box->findChildren<QWidget *>() << box; };
+        for (USpinBox *box : boxes) {
+            for (const QWidget *part : parts(box))
+                QCOMPARE(g_style->polishes(part), 0);
+        }
+
+        pages(*window)->setCurrentWidget(lighting);
+        QCoreApplication::processEvents();
+        for (USpinBox *box : boxes) {
+            QVERIFY(box->isVisible());
+            for (const QWidget *part : parts(box))
+                QVERIFY2(g_style->polishes(part) == 1, qPrintable(describe(part)));
+        }
     }
 
     // A text fitted while its page was never shown is fitted in the font the page's style

@@ -216,6 +216,14 @@ private slots:
         QCOMPARE(g_style->polishes(mouseFrame), 1);
         QVERIFY(!frame->isVisible());
         QCOMPARE(g_style->polishes(frame), 0);
+        // The parameter sub-page styles its widgets, to fit its texts, when first shown.
+        auto *title = child<QLabel>(child<QWidget>(mainPage, "ParameterPage"), "ponitSpeedLabel");
+        QCOMPARE(g_style->polishes(title), 0);
+        QTest::mouseClick(child<QPushButton>(mainPage, "ParameterButton"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(title->isVisible());
+        QCOMPARE(g_style->polishes(title), 1);
+        QCOMPARE(title->toolTip(), title->text());
         // A mouse with a screen: the OLED sub-page has its button.
         mainPage->setMouseType(MouseType_Falcon);
         QCOMPARE(g_style->polishes(frame), 0);

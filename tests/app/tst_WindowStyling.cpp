@@ -8,6 +8,8 @@
 #include "app/StartUp.h"
 #include "common/ServiceFixture.h"
 #include "device/common/CurrentMouseType.h"
+#include "pages/controls/ComboBoxItemWidget.h"
+#include "pages/controls/MyComboBox.h"
 #include "pages/controls/USpinBox.h"
 #include "pages/lighting/LightMain.h"
 #include "pages/main/MainSettingWidget.h"
@@ -260,6 +262,21 @@ private slots:
             QVERIFY(box->isVisible());
             for (const QWidget *part : parts(box))
                 QVERIFY2(g_style->polishes(part) == 1, qPrintable(describe(part)));
+        }
+    }
+
+    // The rows of a list box are styled once, where they stay, not again as they or the list
+    // move into the box's popup.
+    void listBoxRowsAreStyledOnce()
+    {
+        auto window = showWindow();
+        const QList<MyComboBox *> boxes = window->findChildren<MyComboBox *>();
+        QVERIFY(!boxes.isEmpty());
+        for (const MyComboBox *box : boxes) {
+            const QList<ComboBoxItemWidget *> rows = box->findChildren<ComboBoxItemWidget *>();
+            QVERIFY(!rows.isEmpty());
+            for (const ComboBoxItemWidget *row : rows)
+                QVERIFY2(g_style->polishes(row) == 1, qPrintable(describe(row)));
         }
     }
 

@@ -6,15 +6,8 @@
 
 namespace {
 
-void styleAllAndFit(QWidget *page, const std::function<void()> &fitTexts)
-{
-    for (QWidget *widget : page->findChildren<QWidget *>())
-        widget->ensurePolished();
-    fitTexts();
-}
-
-// Waits for the page's first show event (its widgets are shown, so styled, by then; the
-// hidden ones are styled here) and goes.
+// Waits for the page's first show event: its window is styled by then, so each setter styles
+// the widget it measures.
 class FitOnFirstShow : public QObject
 {
 public:
@@ -29,7 +22,7 @@ protected:
     {
         if (watched == m_page && event->type() == QEvent::Show) {
             m_page->removeEventFilter(this);
-            styleAllAndFit(m_page, m_fitTexts);
+            m_fitTexts();
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -57,7 +50,7 @@ void styleIfWindowStyled(QWidget *widget)
 void fitTextsWhenFirstShown(QWidget *page, std::function<void()> fitTexts)
 {
     if (page->isVisible())
-        styleAllAndFit(page, fitTexts);
+        fitTexts();
     else
         new FitOnFirstShow(page, std::move(fitTexts));
 }

@@ -51,13 +51,13 @@ OLEDChooseWidget::OLEDChooseWidget(QWidget *parent)
 void OLEDChooseWidget::setTexts(bool fitted)
 {
     const auto button = [fitted](QAbstractButton *widget, const QString &text) {
-        fitted ? setAbstractButtonText(widget, text) : widget->setText(text);
+        fitted ? setAbstractButtonText(widget, text) : setWholeText(widget, text);
     };
     button(ui->CPIRadioButton, tr("CPI显示"));
     button(ui->APMRadioButton, tr("APM显示"));
     button(ui->PictureRadioButton, tr("自定义文字/图像"));
     const QString size = tr("字体") + tr("大小");
-    fitted ? setLabelText(ui->SizeLabel, size) : ui->SizeLabel->setText(size);
+    fitted ? setLabelText(ui->SizeLabel, size) : setWholeText(ui->SizeLabel, size);
 }
 
 OLEDChooseWidget::~OLEDChooseWidget()

@@ -102,10 +102,10 @@ void ComputerParameterPage::setStyles()
 void ComputerParameterPage::setTexts(bool fitted)
 {
     const auto label = [fitted](QLabel *widget, const QString &text) {
-        fitted ? setLabelText(widget, text) : widget->setText(text);
+        fitted ? setLabelText(widget, text) : setWholeText(widget, text);
     };
     const auto button = [fitted](QAbstractButton *widget, const QString &text) {
-        fitted ? setAbstractButtonText(widget, text) : widget->setText(text);
+        fitted ? setAbstractButtonText(widget, text) : setWholeText(widget, text);
     };
     label(ui->ponitSpeedLabel, tr("Windows指针速度设置"));
     label(ui->SensorLabel, tr("Sensor静默高度"));

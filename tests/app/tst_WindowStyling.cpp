@@ -163,20 +163,33 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("lighting") << "LightPage" << "osprey_logo.png";
-        QTest::newRow("macros") << "mMacroView" << "hong_beijingkuang.png";
-        QTest::newRow("sharing center") << "mSharePage" << "peizhi.png";
-        QTest::newRow("personal centre") << "CloudSyncPage" << "backgroun_border.png";
-        QTest::newRow("pairing") << "CodePage" << "peiduibeijingkuang.png";
-        QTest::newRow("pairing steps") << "CodePage" << "peidui_yi.png";
+        // Whether none of the page's labels, buttons and other widgets without children is
+        // styled before it shows (the macro and sharing pages build rows that style themselves).
+        QTest::addColumn<bool>("untouched");
+        QTest::newRow("lighting") << "LightPage" << "osprey_logo.png" << true;
+        QTest::newRow("macros") << "mMacroView" << "hong_beijingkuang.png" << false;
+        QTest::newRow("sharing center") << "mSharePage" << "peizhi.png" << false;
+        QTest::newRow("personal centre") << "CloudSyncPage" << "backgroun_border.png" << true;
+        QTest::newRow("pairing") << "CodePage" << "peiduibeijingkuang.png" << true;
+        QTest::newRow("pairing steps") << "CodePage" << "peidui_yi.png" << true;
     }
     void pagesNotOnScreenAreStyledWhenFirstShown()
     {
         QFETCH(QString, name);
         QFETCH(QString, picture);
+        QFETCH(bool, untouched);
         auto window = showWindow();
         auto *page = window->findChild<QWidget *>(name);
         QVERIFY(page && !page->isVisible());
+        if (untouched) {
+            QStringList styled;
+            for (const QWidget *widget : page->findChildren<QWidget *>()) {
+                if (g_style->polishes(widget) > 0
+                    && widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+                    styled << describe(widget);
+            }
+            QVERIFY2(styled.isEmpty(), qPrintable(styled.join(QLatin1Char('\n'))));
+        }
         QWidget *framed = nullptr;
         for (QWidget *widget : page->findChildren<QWidget *>()) {
             if (widget->styleSheet().contains(picture))

@@ -11,13 +11,12 @@ namespace {
 const QString longText = QStringLiteral("一次按设置的行数滚动").repeated(4);
 
 // A page whose sheet draws labels far larger than the default font, with one label on show and
-// one hidden.
+// one hidden; the fit sets both texts.
 struct Page {
     QWidget page;
     QLabel *shown = new QLabel(&page);
     QLabel *hidden = new QLabel(&page);
     int fits = 0;
-    int hiddenPixelSizeAtFit = 0;
 
     Page()
     {
@@ -30,8 +29,8 @@ struct Page {
     {
         return [this] {
             ++fits;
-            hiddenPixelSizeAtFit = hidden->font().pixelSize();
             setLabelText(shown, longText);
+            setLabelText(hidden, longText);
         };
     }
 };
@@ -52,11 +51,12 @@ private slots:
 
         p.page.show();
         QCOMPARE(p.fits, 1);
-        // Every widget was styled first, the hidden one too: the fit measured the sheet's font.
-        QCOMPARE(p.hiddenPixelSizeAtFit, 30);
-        QCOMPARE(p.shown->font().pixelSize(), 30);
-        QCOMPARE(p.shown->text(), elideText(p.shown->font(), longText, int(120 * 1.2)));
-        QVERIFY(p.shown->text() != longText);
+        // Measured in the sheet's font, the hidden label too.
+        for (QLabel *label : {p.shown, p.hidden}) {
+            QCOMPARE(label->font().pixelSize(), 30);
+            QCOMPARE(label->text(), elideText(label->font(), longText, int(120 * 1.2)));
+            QVERIFY(label->text() != longText);
+        }
 
         p.page.hide();
         p.page.show();
@@ -70,8 +70,8 @@ private slots:
         p.page.show();
         fitTextsWhenFirstShown(&p.page, p.fit());
         QCOMPARE(p.fits, 1);
-        QCOMPARE(p.hiddenPixelSizeAtFit, 30);
-        QCOMPARE(p.shown->text(), elideText(p.shown->font(), longText, int(120 * 1.2)));
+        QCOMPARE(p.hidden->font().pixelSize(), 30);
+        QCOMPARE(p.hidden->text(), elideText(p.hidden->font(), longText, int(120 * 1.2)));
     }
 };
 

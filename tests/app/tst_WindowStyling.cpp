@@ -8,6 +8,7 @@
 #include "app/StartUp.h"
 #include "common/ServiceFixture.h"
 #include "device/common/CurrentMouseType.h"
+#include "pages/bottom/BottomWidget.h"
 #include "pages/controls/ComboBoxItemWidget.h"
 #include "pages/controls/MyComboBox.h"
 #include "pages/controls/USpinBox.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTest>
@@ -290,6 +292,30 @@ private slots:
             QVERIFY(!rows.isEmpty());
             for (const ComboBoxItemWidget *row : rows)
                 QVERIFY2(g_style->polishes(row) == 1, qPrintable(describe(row)));
+        }
+    }
+
+    // The configuration panels slide in over the window on demand: nothing of them is styled
+    // before (but a scroll bar, which its list styles as it sets it up), what shows is styled
+    // when one first does.
+    void slideInPanelsAreStyledWhenFirstShown()
+    {
+        auto window = showWindow();
+        for (const char *name : {"mSmartConfigView", "mTraditionConfigView"}) {
+            auto *panel = window->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY(panel && !panel->isVisible());
+            for (const QWidget *widget : panel->findChildren<QWidget *>()) {
+                if (!qobject_cast<const QScrollBar *>(widget))
+                    QVERIFY2(g_style->polishes(widget) == 0, qPrintable(describe(widget)));
+            }
+        }
+        auto *panel = window->findChild<QWidget *>(QStringLiteral("mTraditionConfigView"));
+        window->findChild<BottomWidget *>(QStringLiteral("mBottomWidget"))->setShareStatus(true);
+        QCoreApplication::processEvents();
+        QVERIFY(panel->isVisible());
+        for (const QWidget *widget : panel->findChildren<QWidget *>()) {
+            if (widget->isVisible())
+                QVERIFY2(g_style->polishes(widget) >= 1, qPrintable(describe(widget)));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "app/MessageLog.h"
 
 #include "platform/AppDir.h"
+#include "profile/DebugLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +75,7 @@ void writeLogMessage(QtMsgType type, const QString &message, const QDateTime &wh
 
 void messageLogHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    writeLogMessage(type, message, QDateTime::currentDateTime());
+    writeLogMessage(type, message, currentLogTime());
 }
 
 bool installLogHandlerIfAsked(const QStringList &arguments)

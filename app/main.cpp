@@ -4,6 +4,7 @@
 #include "app/MessageLog.h"
 #include "app/QtSingleApplication.h"
 #include "app/StartUp.h"
+#include "profile/FactoryConfig.h"
 #include "profile/PathHelpers.h"
 
 #include <QDebug>
@@ -13,6 +14,8 @@
 #include <QTranslator>
 
 #include <memory>
+#include <system_error>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -51,7 +54,16 @@ int main(int argc, char *argv[])
     // Room for every picture the pages' style sheets use: with Qt's 10 MB default the large
     // backgrounds push each other out and are decoded again and again while the pages are built.
     QPixmapCache::setCacheLimit(48 * 1024);
-    checkLocalFilesAtStartup();
+    prepareLocalFoldersAtStartup();
+    // The factory configurations of a first start (a file each, synced to disk) are written
+    // while the window is built: nothing of it reads them, and the window waits for them
+    // before anything can open a mouse or start a configuration from one.
+    std::thread factoryFiles;
+    try {
+        factoryFiles = std::thread([] { installMissingFactoryConfigs(); });
+    } catch (const std::system_error &) {
+        installMissingFactoryConfigs();
+    }
     registerMetaTypes();
     loadApplicationFonts();
     QCoreApplication::setApplicationName(QStringLiteral("LyraDriver"));
@@ -59,6 +71,8 @@ int main(int argc, char *argv[])
     installApplicationSeams();
 
     auto window = std::make_unique<MainWindow>();
+    if (factoryFiles.joinable())
+        factoryFiles.join();
     auto styleFile = std::make_unique<QFile>(QStringLiteral(":/qss/qss/myStyle.qss"));
     if (styleFile->open(QIODevice::ReadOnly)) {
         qDebug().noquote() << QStringLiteral("open");

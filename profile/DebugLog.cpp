@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <limits>
+
 namespace {
 QMutex g_timeMutex;
 QDateTime g_fixedTime;
@@ -11,7 +13,7 @@ QDateTime g_fixedTime;
 QDateTime logTime()
 {
     QMutexLocker lock(&g_timeMutex);
-    return g_fixedTime.isValid() ? g_fixedTime : QDateTime::currentDateTime();
+    return g_fixedTime.isValid() ? g_fixedTime : currentLogTime();
 }
 
 QString stateText(int state)
@@ -30,6 +32,21 @@ QString stateText(int state)
     }
 }
 } // namespace
+
+QDateTime currentLogTime()
+{
+    static QMutex mutex;
+    static qint64 minute = std::numeric_limits<qint64>::min();
+    static int offsetSeconds = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QMutexLocker lock(&mutex);
+    const qint64 thisMinute = now >= 0 ? now / 60000 : (now - 59999) / 60000;
+    if (thisMinute != minute) {
+        minute = thisMinute;
+        offsetSeconds = QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc();
+    }
+    return QDateTime::fromMSecsSinceEpoch(now, Qt::OffsetFromUTC, offsetSeconds);
+}
 
 void setDebugLogTimeForTesting(const QDateTime &when)
 {

@@ -234,6 +234,12 @@ bool removeStaleSavesAtStartup()
 
 bool checkLocalFilesAtStartup()
 {
+    const bool prepared = prepareLocalFoldersAtStartup();
+    return installMissingFactoryConfigs() && prepared;
+}
+
+bool prepareLocalFoldersAtStartup()
+{
     const QString macroFolder = getMacroFilesPath(DefaultMacroFolder);
     const bool folderMade = makeDirPath(macroFolder);
     debugLog(QStringLiteral("确认存在 宏默认文件夹 ") + macroFolder);
@@ -244,7 +250,5 @@ bool checkLocalFilesAtStartup()
         if (!checkConfigNamesOfMouseType(type))
             allWritten = false;
     }
-    if (!installMissingFactoryConfigs())
-        allWritten = false;
     return folderMade && allWritten;
 }

@@ -41,7 +41,11 @@ bool checkConfigNamesOfMouseType(int type);
 // files and macros (see removeStaleSaveTemporaries). Start-up only, before any save of the
 // run.
 bool removeStaleSavesAtStartup();
-// Start-up: leftovers of interrupted saves are removed, the default macro folder exists and
-// configuration names of types 0 to 12 are repaired. False when the folder could not be
-// made, a leftover could not be removed or a repair could not be written.
+// Start-up: leftovers of interrupted saves are removed, the default macro folder exists,
+// configuration names of types 0 to 12 are repaired and missing factory configurations are
+// written (installMissingFactoryConfigs). False when the folder could not be made, a leftover
+// could not be removed or a repair or factory file could not be written.
 bool checkLocalFilesAtStartup();
+// The same but for the factory configurations, which the program writes while its window is
+// built (nothing of the window reads them).
+bool prepareLocalFoldersAtStartup();

@@ -21,6 +21,15 @@ void setCheckBoxText(QAbstractButton *button, const QString &text);
 void setLabelText(QLabel *label, const QString &text);
 void setLineEditPlaceholderText(QLineEdit *edit, const QString &text);
 
+// What the setters above leave on a widget whose text fits: the whole text, also as the tool
+// tip. For a page that fits its texts when first shown (fitTextsWhenFirstShown), until then.
+template <class Widget>
+void setWholeText(Widget *widget, const QString &text)
+{
+    widget->setText(text);
+    widget->setToolTip(text);
+}
+
 // Sets the whole text, centred when it fits on one line of the edit; otherwise the alignment
 // stays as it was.
 void setTextEdit(QTextEdit *edit, const QString &text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // The window's widgets are styled (polished by the style of their style sheets) as it first
@@ -17,3 +19,10 @@ void styleWidgetsWhenFirstShown(QWidget *page);
 // widget's font or sets a palette on it calls this first: the widget is then styled before, as
 // the window would have done had it styled the page with everything else.
 void styleIfWindowStyled(QWidget *widget);
+
+// For a page that fits its texts to the fonts its style sheets give: runs `fitTexts` (the
+// text setters of TextFitting, which style each widget they measure once its window is
+// styled) once, when the page is first shown; at once when it is on screen already. A page
+// built into the window but not shown then loads none of the fonts, and styles none of the
+// widgets, for texts nobody sees yet.
+void fitTextsWhenFirstShown(QWidget *page, std::function<void()> fitTexts);

@@ -1,5 +1,6 @@
 #include "share/GSMViewSmartConfig.h"
 
+#include "profile/WidgetStyling.h"
 #include "ui_GSMViewSmartConfig.h"
 
 #include <QScrollBar>
@@ -8,6 +9,8 @@ GSMViewSmartConfig::GSMViewSmartConfig(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::GSMViewSmartConfig)
 {
+    // A panel that slides in over the window on demand: styled when it first does.
+    styleWidgetsWhenFirstShown(this);
     ui->setupUi(this);
     ui->m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ui->m_listWidget, &QListWidget::clicked, this, &GSMViewSmartConfig::on_clickItem);

@@ -9,7 +9,7 @@
 #include "share/GSMDialogWarning.h"
 #include "share/GSMListWidgetItemWithText.h"
 #include "share/SharingStyle.h"
-
+#include "profile/WidgetStyling.h"
 #include "ui_GSMViewTraditionConfig.h"
 
 #include <QDebug>
@@ -32,6 +32,8 @@ GSMViewTraditionConfig::GSMViewTraditionConfig(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::GSMViewTraditionConfig)
 {
+    // A panel that slides in over the window on demand: styled when it first does.
+    styleWidgetsWhenFirstShown(this);
     initShareResources();
     ui->setupUi(this);
     ui->m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -42,8 +42,14 @@ void MyComboBox::setItems(const QList<QString> &texts, const QList<int> &ids, in
 {
     m_texts = texts;
     m_ids = ids;
+    // The sheet and the list in their places first, and each row built where it stays: a row
+    // moved, or one whose list moved, was styled again each time.
+    setStyleSheet(getComboBoxStyleSheet());
+    setModel(m_listWidget->model());
+    setView(m_listWidget);
+    setEditable(true);
     for (int i = 0; i < texts.size() && i < ids.size(); ++i) {
-        auto *row = new ComboBoxItemWidget(this);
+        auto *row = new ComboBoxItemWidget(m_listWidget->viewport());
         row->setText(texts.at(i));
         row->resizeWithLabel(itemWidth, itemHeight);
         auto *item = new QListWidgetItem(m_listWidget);
@@ -54,11 +60,6 @@ void MyComboBox::setItems(const QList<QString> &texts, const QList<int> &ids, in
                 static_cast<void (QSignalMapper::*)()>(&QSignalMapper::map));
     }
     connect(m_signalMapper, &QSignalMapper::mappedInt, this, &MyComboBox::slot_ItemBeClick, Qt::UniqueConnection);
-
-    setStyleSheet(getComboBoxStyleSheet());
-    setModel(m_listWidget->model());
-    setView(m_listWidget);
-    setEditable(true);
 }
 
 void MyComboBox::setCurrentId(int id)

@@ -14,11 +14,7 @@ USpinBox::USpinBox(QWidget *parent)
     , m_upButton(new QPushButton(this))
     , m_downButton(new QPushButton(this))
 {
-    setVisible(true);
     placeParts(QRect(0, 0, 44, 22), QRect(44, 0, 14, 11), QRect(44, 11, 14, 11));
-    m_lineEdit->setVisible(true);
-    m_upButton->setVisible(true);
-    m_downButton->setVisible(true);
 
     m_lineEdit->setValidator(new QIntValidator(1, 16000, this));
     m_lineEdit->installEventFilter(this);
@@ -40,6 +36,10 @@ USpinBox::USpinBox(QWidget *parent)
     // Through the virtual slots, so that the two-step box's stepping runs.
     connect(m_upButton, &QPushButton::clicked, this, [this] { slot_UpButtonClicked(); });
     connect(m_downButton, &QPushButton::clicked, this, [this] { slot_DownButtonClicked(); });
+    // Shown last, styled once with its sheet. A box built into a page that is not on screen
+    // shows, and is styled, with the page; one added to a page on screen, or built alone, now.
+    if (!parentWidget() || parentWidget()->isVisible())
+        setVisible(true);
 }
 
 void USpinBox::placeParts(const QRect &edit, const QRect &up, const QRect &down)

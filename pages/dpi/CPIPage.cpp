@@ -3,6 +3,7 @@
 #include "pages/dpi/CPIForm.h"
 #include "profile/DebugLog.h"
 #include "profile/MouseType.h"
+#include "profile/WidgetStyling.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -16,6 +17,9 @@ constexpr int RowCount = 7;
 CPIPage::CPIPage(QWidget *parent)
     : QWidget(parent)
 {
+    // Built into the main settings page's stack, which shows it at once: styled when the main
+    // settings page first shows it.
+    styleWidgetsWhenFirstShown(this);
     setObjectName(QStringLiteral("CPIPage"));
     resize(406, 444);
     setWindowTitle(QStringLiteral("Form"));

@@ -24,12 +24,10 @@ MainSettingWidget::MainSettingWidget(QWidget *parent)
     initPagesResources();
     ui->setupUi(this);
     // Each sub-page is built inside the stack that shows it, styled once as part of the page.
-    // The drawing page is a dialog class: given a parent it would be a window of its own, so it
-    // is built apart and the stack makes it a child.
     m_cpiPage = new CPIPage(ui->stackedWidget);
     m_parameterPage = new ComputerParameterPage(ui->stackedWidget);
     m_oledChoosePage = new OLEDChooseWidget(ui->stackedWidget);
-    m_drawPage = new DrawDialog;
+    m_drawPage = new DrawDialog(ui->stackedWidget_2);
     m_mousePage = new ShowMouseWidget(ui->stackedWidget_2);
     m_cpiPage->setObjectName(QStringLiteral("CPIValuePage"));
     m_parameterPage->setObjectName(QStringLiteral("ParameterPage"));

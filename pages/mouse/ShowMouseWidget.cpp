@@ -5,6 +5,7 @@
 #include "pages/mouse/MyPushButton.h"
 #include "style/StyleSheetHelpers.h"
 #include "profile/DebugLog.h"
+#include "profile/WidgetStyling.h"
 #include "ui_ShowMouseWidget.h"
 
 #include <QDebug>
@@ -18,6 +19,9 @@ ShowMouseWidget::ShowMouseWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::ShowMouseWidget)
 {
+    // Built into the main settings page's stack, which shows it at once: styled, and the mouse
+    // frame decoded, when the main settings page first shows it.
+    styleWidgetsWhenFirstShown(this);
     initPagesResources();
     ui->setupUi(this);
     for (int button = FirstButton; button <= LastButton; ++button) {

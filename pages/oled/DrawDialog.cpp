@@ -7,6 +7,7 @@
 #include "style/StyleSheetHelpers.h"
 #include "profile/PathHelpers.h"
 #include "profile/PictureBounds.h"
+#include "profile/WidgetStyling.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "share/GSMWidgetTipsCtl.h"
 #include "ui_DrawDialog.h"
@@ -61,9 +62,17 @@ DrawDialog::DrawDialog(QWidget *parent)
     , ui(new Ui::DrawDialog)
     , m_fileChooser(systemPictureFileChooser())
 {
+    // Given a parent, the editor is a page of it from its first widget on, not a window moved
+    // in afterwards (moving it in styled again what its set-up had styled), and it is styled,
+    // its pictures decoded, when it is first shown: only mice with a screen ever show it.
+    if (parent) {
+        setParent(parent, Qt::Widget | Qt::FramelessWindowHint);
+        styleWidgetsWhenFirstShown(this);
+    }
     initPagesResources();
     ui->setupUi(this);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    if (isWindow())
+        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     ui->Recall_Button->hide();
     initText();
 

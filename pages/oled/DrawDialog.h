@@ -21,6 +21,7 @@ class DrawDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // With a parent, a frameless child page of it; without, a window of its own.
     explicit DrawDialog(QWidget *parent = nullptr);
     ~DrawDialog() override;
 

@@ -5,6 +5,7 @@
 #include "style/StyleSheetHelpers.h"
 #include "profile/OLEDStateRecord.h"
 #include "profile/TextFitting.h"
+#include "profile/WidgetStyling.h"
 #include "ui_OLEDChooseWidget.h"
 
 #include <QDebug>
@@ -27,6 +28,8 @@ OLEDChooseWidget::OLEDChooseWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::OLEDChooseWidget)
 {
+    // A sub-page of the main settings page: styled when first shown, not with its neighbours.
+    styleWidgetsWhenFirstShown(this);
     initPagesResources();
     ui->setupUi(this);
     ui->hideRadioButton->hide();
@@ -40,13 +43,21 @@ OLEDChooseWidget::OLEDChooseWidget(QWidget *parent)
     ui->OLEDCheckBox->setStyleSheet(screenSwitchSheet);
     for (QRadioButton *radio : {ui->CPIRadioButton, ui->APMRadioButton, ui->PictureRadioButton})
         radio->setStyleSheet(getRadioButtonStyleSheet());
+    setTexts(false);
     // The texts are fitted to the widths in the fonts the sheets give them.
-    for (QWidget *widget : findChildren<QWidget *>())
-        widget->ensurePolished();
-    setAbstractButtonText(ui->CPIRadioButton, tr("CPI显示"));
-    setAbstractButtonText(ui->APMRadioButton, tr("APM显示"));
-    setAbstractButtonText(ui->PictureRadioButton, tr("自定义文字/图像"));
-    setLabelText(ui->SizeLabel, tr("字体") + tr("大小"));
+    fitTextsWhenFirstShown(this, [this] { setTexts(true); });
+}
+
+void OLEDChooseWidget::setTexts(bool fitted)
+{
+    const auto button = [fitted](QAbstractButton *widget, const QString &text) {
+        fitted ? setAbstractButtonText(widget, text) : setWholeText(widget, text);
+    };
+    button(ui->CPIRadioButton, tr("CPI显示"));
+    button(ui->APMRadioButton, tr("APM显示"));
+    button(ui->PictureRadioButton, tr("自定义文字/图像"));
+    const QString size = tr("字体") + tr("大小");
+    fitted ? setLabelText(ui->SizeLabel, size) : setWholeText(ui->SizeLabel, size);
 }
 
 OLEDChooseWidget::~OLEDChooseWidget()

@@ -36,6 +36,8 @@ private slots:
 
 private:
     void chooseMode(int behaviour);
+    // Fitted: cut to the widths in the fonts the sheets give (once the page is first shown).
+    void setTexts(bool fitted);
 
     Ui::OLEDChooseWidget *ui;
     FontSizeComboBox *m_fontSizeComboBox;

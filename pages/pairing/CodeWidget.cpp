@@ -23,22 +23,28 @@ CodeWidget::CodeWidget(QWidget *parent)
     ui->pushButton_stopCode->hide();
     ui->pushButton_stopCode_3->hide();
 
-    // The texts are fitted in the fonts the page's style sheets give them; the pictures of the
-    // two steps wait until the page is shown.
-    const QList<QWidget *> fitted{ui->label_code_3_5,         ui->receiverLabel,
-                                  ui->closeMousePowerLabel,   ui->clickMacthButtonLabel,
-                                  ui->openMousePowerLabel,    ui->pressLeftMiddleRightLabel,
-                                  ui->pushButton_code,        ui->pushButton_stopCode};
-    for (QWidget *widget : fitted)
-        widget->ensurePolished();
-    setLabelText(ui->label_code_3_5, tr("配对"));
-    setLabelText(ui->receiverLabel, tr("将接收器插入电脑"));
-    setLabelText(ui->closeMousePowerLabel, tr("关闭鼠标电源开关"));
-    setLabelText(ui->clickMacthButtonLabel, tr("点击下方的“配对”按钮"));
-    setLabelText(ui->openMousePowerLabel, tr("打开鼠标电源开关"));
-    setLabelText(ui->pressLeftMiddleRightLabel, tr("请同时按下左、中、右三键"));
-    setPushButtonText(ui->pushButton_code, tr("配对"), 1.0);
-    setPushButtonText(ui->pushButton_stopCode, tr("退出配对"), 1.0);
+    // The texts are fitted in the fonts the page's style sheets give them, once it is shown;
+    // the pictures of the two steps wait until each step is shown.
+    setTexts(false);
+    fitTextsWhenFirstShown(this, [this] { setTexts(true); });
+}
+
+void CodeWidget::setTexts(bool fitted)
+{
+    const auto label = [fitted](QLabel *widget, const QString &text) {
+        fitted ? setLabelText(widget, text) : setWholeText(widget, text);
+    };
+    const auto button = [fitted](QPushButton *widget, const QString &text) {
+        fitted ? setPushButtonText(widget, text, 1.0) : setWholeText(widget, text);
+    };
+    label(ui->label_code_3_5, tr("配对"));
+    label(ui->receiverLabel, tr("将接收器插入电脑"));
+    label(ui->closeMousePowerLabel, tr("关闭鼠标电源开关"));
+    label(ui->clickMacthButtonLabel, tr("点击下方的“配对”按钮"));
+    label(ui->openMousePowerLabel, tr("打开鼠标电源开关"));
+    label(ui->pressLeftMiddleRightLabel, tr("请同时按下左、中、右三键"));
+    button(ui->pushButton_code, tr("配对"));
+    button(ui->pushButton_stopCode, tr("退出配对"));
 }
 
 CodeWidget::~CodeWidget()

@@ -33,5 +33,8 @@ private slots:
     void on_pushButton_stopCode_3_clicked();
 
 private:
+    // Fitted: cut to the widths in the fonts the sheets give (once the page is first shown).
+    void setTexts(bool fitted);
+
     Ui::CodeWidget *ui;
 };

@@ -7,6 +7,7 @@
 #include "style/StyleSheetHelpers.h"
 #include "profile/AnalyticsEvents.h"
 #include "profile/TextFitting.h"
+#include "profile/WidgetStyling.h"
 #include "ui_ComputerParameterPage.h"
 
 #include <QDebug>
@@ -28,10 +29,14 @@ ComputerParameterPage::ComputerParameterPage(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::ComputerParameterPage)
 {
+    // A sub-page of the main settings page: styled when first shown, not with its neighbours.
+    styleWidgetsWhenFirstShown(this);
     ui->setupUi(this);
     buildPointerSpeedSlider();
     buildWheelLinesField();
-    setTextsAndStyles();
+    setStyles();
+    setTexts(false);
+    fitTextsWhenFirstShown(this, [this] { setTexts(true); });
 }
 
 ComputerParameterPage::~ComputerParameterPage()
@@ -59,7 +64,6 @@ void ComputerParameterPage::buildWheelLinesField()
     m_wheelLinesField = new OneKindStepOfComputerParameterUSpinBox(this, 1, 1000, 1);
     m_wheelLinesField->setGeometry(219, 229, 69, 22);
     m_wheelLinesField->setSpinBoxEnabled(true);
-    m_wheelLinesField->show();
     connect(m_wheelLinesField, &USpinBox::sig_SpinBoxValueChange, this,
             &ComputerParameterPage::slot_changeTrolleySpeedValue);
 
@@ -78,9 +82,9 @@ void ComputerParameterPage::buildWheelLinesField()
     }
 }
 
-void ComputerParameterPage::setTextsAndStyles()
+void ComputerParameterPage::setStyles()
 {
-    // Styles and fonts first: the texts are fitted to the widths in the fonts they are drawn in.
+    // The texts are fitted to the widths in the fonts these give.
     const QString titleSheet = QStringLiteral("QLabel{font-family:Source Han Sans CN Regular;font-size:14px;}");
     for (QLabel *title : {ui->ponitSpeedLabel, ui->TrolleySpeedLabel, ui->USBReportLabel})
         title->setStyleSheet(getLabelStyleSheet() + titleSheet);
@@ -93,15 +97,22 @@ void ComputerParameterPage::setTextsAndStyles()
         radio->setFont(font);
         radio->setStyleSheet(getRadioButtonStyleSheet());
     }
-    for (QWidget *widget : findChildren<QWidget *>())
-        widget->ensurePolished();
+}
 
-    setLabelText(ui->ponitSpeedLabel, tr("Windows指针速度设置"));
-    setLabelText(ui->SensorLabel, tr("Sensor静默高度"));
-    setLabelText(ui->TrolleySpeedLabel, tr("Windows滚轮速度设置"));
-    setLabelText(ui->USBReportLabel, tr("USB报告率"));
-    setAbstractButtonText(ui->ScrollByNumberRadioButton, tr("一次按设置的行数滚动"));
-    setAbstractButtonText(ui->ScrollOneScreenRadioButton, tr("一次滚动一个屏幕"));
+void ComputerParameterPage::setTexts(bool fitted)
+{
+    const auto label = [fitted](QLabel *widget, const QString &text) {
+        fitted ? setLabelText(widget, text) : setWholeText(widget, text);
+    };
+    const auto button = [fitted](QAbstractButton *widget, const QString &text) {
+        fitted ? setAbstractButtonText(widget, text) : setWholeText(widget, text);
+    };
+    label(ui->ponitSpeedLabel, tr("Windows指针速度设置"));
+    label(ui->SensorLabel, tr("Sensor静默高度"));
+    label(ui->TrolleySpeedLabel, tr("Windows滚轮速度设置"));
+    label(ui->USBReportLabel, tr("USB报告率"));
+    button(ui->ScrollByNumberRadioButton, tr("一次按设置的行数滚动"));
+    button(ui->ScrollOneScreenRadioButton, tr("一次滚动一个屏幕"));
     ui->SlowLabel->setText(tr("慢"));
     ui->FastLabel->setText(tr("快"));
 }

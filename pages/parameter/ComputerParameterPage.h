@@ -38,7 +38,9 @@ private slots:
 private:
     void buildPointerSpeedSlider();
     void buildWheelLinesField();
-    void setTextsAndStyles();
+    void setStyles();
+    // Fitted: cut to the widths in the fonts the sheets give (once the page is first shown).
+    void setTexts(bool fitted);
     void sendReportRate(int index, const QString &rateName);
 
     Ui::ComputerParameterPage *ui;

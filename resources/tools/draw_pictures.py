@@ -14,8 +14,8 @@ from pngdraw import (ACCENT, DEEP, GREY, MUTED, PANEL, PANEL_LIGHT, WARN, cover,
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 
 
-def write_png(name, w, h, pixels):
-    write_float_png(os.path.join(OUT, name), w, h, pixels)
+def write_png(name, w, h, pixels, indexed=False):
+    write_float_png(os.path.join(OUT, name), w, h, pixels, indexed)
 
 
 def background():
@@ -37,7 +37,8 @@ def background():
         outer = sd_round_rect(x, y, w / 2, h / 2, w / 2, h / 2, 16)
         return c[:3] + (c[3] * cover(outer),)
 
-    write_png("zhu_qudongbeijing.png", w, h, render(w, h, shade, ss=1))
+    # The first picture the window needs: indexed, it is decoded in a fraction of the time.
+    write_png("zhu_qudongbeijing.png", w, h, render(w, h, shade, ss=1), indexed=True)
 
 
 def side_frame(name, mirror):

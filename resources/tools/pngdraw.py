@@ -7,28 +7,47 @@ import struct
 import zlib
 
 
-def encode_png(w, h, rows):
-    """rows: h lists of w (r, g, b, a) byte values; returns the PNG file (RGBA, 8 bits)."""
+def encode_png(w, h, rows, indexed=False):
+    """rows: h lists of w (r, g, b, a) byte values; returns the PNG file (RGBA, 8 bits).
+
+    indexed: the same pixels as an 8-bit palette with alpha when they take at most 256 values.
+    A quarter of the bytes to inflate and unfilter, so the program decodes it faster; only for
+    pictures that are drawn as they are (style sheets), as it is read as an indexed image.
+    """
+    palette = {}
+    if indexed:
+        for row in rows:
+            for px in row:
+                palette.setdefault(tuple(px), len(palette))
+        if len(palette) > 256:
+            palette = {}
     raw = bytearray()
     for row in rows:
         raw.append(0)
         for px in row:
-            raw += bytes(px)
+            if palette:
+                raw.append(palette[tuple(px)])
+            else:
+                raw += bytes(px)
 
     def chunk(tag, data):
         c = struct.pack(">I", len(data)) + tag + data
         return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 3 if palette else 6, 0, 0, 0))
+    if palette:
+        colours = sorted(palette, key=palette.get)
+        png += chunk(b"PLTE", b"".join(bytes(c[:3]) for c in colours))
+        png += chunk(b"tRNS", bytes(c[3] for c in colours))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
     return png
 
 
-def write_png(path, w, h, rows):
+def write_png(path, w, h, rows, indexed=False):
     with open(path, "wb") as f:
-        f.write(encode_png(w, h, rows))
+        f.write(encode_png(w, h, rows, indexed))
 
 
 def sd_segment(x, y, ax, ay, bx, by):
@@ -48,10 +67,10 @@ def inside_polygon(px, py, poly):
     return hit
 
 
-def write_float_png(path, w, h, pixels):
+def write_float_png(path, w, h, pixels, indexed=False):
     """pixels: list of rows, each a list of (r, g, b, a) floats in 0..1 (straight alpha)."""
     rows = [[tuple(clamp8(v) for v in px) for px in row] for row in pixels]
-    write_png(path, w, h, rows)
+    write_png(path, w, h, rows, indexed)
 
 
 # Palette: dark sea-green panels with a cyan accent.

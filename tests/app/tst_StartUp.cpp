@@ -294,6 +294,19 @@ private slots:
         QCOMPARE(logLines(logFilePath(when)), QStringList{"2026-03-04 05:00:00: kept"});
     }
 
+    // The hour's file is kept open between lines; one removed meanwhile (by hand, a cleaner)
+    // is made again with the next line, as when every line opened it.
+    void logFileRemovedWhileRunningIsMadeAgain()
+    {
+        AppDirFixture dir;
+        const QDateTime when(QDate(2026, 3, 4), QTime(5, 0, 0));
+        writeLogMessage(QtDebugMsg, "first", when);
+        QVERIFY(QDir(dir.path() + "/Log").removeRecursively());
+        writeLogMessage(QtDebugMsg, "second", when);
+        writeLogMessage(QtDebugMsg, "third", when);
+        QCOMPARE(logLines(logFilePath(when)), (QStringList{"2026-03-04 05:00:00: second", "2026-03-04 05:00:00: third"}));
+    }
+
     void linesFromManyThreadsStayWhole()
     {
         AppDirFixture dir;

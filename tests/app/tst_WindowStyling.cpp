@@ -9,7 +9,13 @@
 #include "app/MainWindow.h"
 #include "app/StartUp.h"
 #include "device/common/CurrentMouseType.h"
+#include "pages/bottom/BottomWidget.h"
+#include "pages/controls/ComboBoxItemWidget.h"
+#include "pages/controls/MyComboBox.h"
+#include "pages/controls/USpinBox.h"
 #include "pages/lighting/LightMain.h"
+#include "pages/main/MainSettingWidget.h"
+#include "pages/oled/DrawDialog.h"
 #include "pages/navigation/NavigationNumber.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
@@ -24,6 +30,7 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTest>
@@ -147,20 +154,33 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("lighting") << "LightPage" << "osprey_logo.png";
-        QTest::newRow("macros") << "mMacroView" << "hong_beijingkuang.png";
-        QTest::newRow("sharing center") << "mSharePage" << "peizhi.png";
-        QTest::newRow("personal centre") << "CloudSyncPage" << "backgroun_border.png";
-        QTest::newRow("pairing") << "CodePage" << "peiduibeijingkuang.png";
-        QTest::newRow("pairing steps") << "CodePage" << "peidui_yi.png";
+        // Whether none of the page's labels, buttons and other widgets without children is
+        // styled before it shows (the macro and sharing pages build rows that style themselves).
+        QTest::addColumn<bool>("untouched");
+        QTest::newRow("lighting") << "LightPage" << "osprey_logo.png" << true;
+        QTest::newRow("macros") << "mMacroView" << "hong_beijingkuang.png" << false;
+        QTest::newRow("sharing center") << "mSharePage" << "peizhi.png" << false;
+        QTest::newRow("personal centre") << "CloudSyncPage" << "backgroun_border.png" << true;
+        QTest::newRow("pairing") << "CodePage" << "peiduibeijingkuang.png" << true;
+        QTest::newRow("pairing steps") << "CodePage" << "peidui_yi.png" << true;
     }
     void pagesNotOnScreenAreStyledWhenFirstShown()
     {
         QFETCH(QString, name);
         QFETCH(QString, picture);
+        QFETCH(bool, untouched);
         auto window = showWindow();
         auto *page = window->findChild<QWidget *>(name);
         QVERIFY(page && !page->isVisible());
+        if (untouched) {
+            QStringList styled;
+            for (const QWidget *widget : page->findChildren<QWidget *>()) {
+                if (g_style->polishes(widget) > 0
+                    && widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+                    styled << describe(widget);
+            }
+            QVERIFY2(styled.isEmpty(), qPrintable(styled.join(QLatin1Char('\n'))));
+        }
         QWidget *framed = nullptr;
         for (QWidget *widget : page->findChildren<QWidget *>()) {
             if (widget->styleSheet().contains(picture))
@@ -179,6 +199,113 @@ private slots:
                 unstyled << describe(widget);
         }
         QVERIFY2(unstyled.isEmpty(), qPrintable(unstyled.join(QLatin1Char('\n'))));
+    }
+
+    // The main settings page's sub-pages are styled, and their mouse frames decoded, when each
+    // is first shown: the mouse with the page, the OLED picture editor only when the OLED
+    // sub-page shows it in the mouse's place.
+    void mainSettingsSubPagesAreStyledWhenFirstShown()
+    {
+        auto window = showWindow();
+        auto *mainPage = window->findChild<MainSettingWidget *>(QStringLiteral("MainSettingPage"));
+        QVERIFY(mainPage && !mainPage->isVisible());
+        auto *mouseFrame = child<QWidget>(child<QWidget>(mainPage, "MouseStackedPage"), "BackgroundWidget");
+        auto *frame = child<QWidget>(mainPage->drawPage(), "BackgroundWidget");
+        for (QWidget *framed : {mouseFrame, frame}) {
+            QVERIFY(framed->styleSheet().contains(QStringLiteral("zhu_shubiaokuang.png")));
+            QCOMPARE(g_style->polishes(framed), 0);
+        }
+
+        pages(*window)->setCurrentWidget(mainPage);
+        QCoreApplication::processEvents();
+        QVERIFY(mouseFrame->isVisible());
+        QCOMPARE(g_style->polishes(mouseFrame), 1);
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(g_style->polishes(frame), 0);
+        // The parameter sub-page styles its widgets, to fit its texts, when first shown.
+        auto *title = child<QLabel>(child<QWidget>(mainPage, "ParameterPage"), "ponitSpeedLabel");
+        QCOMPARE(g_style->polishes(title), 0);
+        QTest::mouseClick(child<QPushButton>(mainPage, "ParameterButton"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(title->isVisible());
+        QCOMPARE(g_style->polishes(title), 1);
+        QCOMPARE(title->toolTip(), title->text());
+        // A mouse with a screen: the OLED sub-page has its button.
+        mainPage->setMouseType(MouseType_Falcon);
+        QCOMPARE(g_style->polishes(frame), 0);
+
+        QTest::mouseClick(child<QPushButton>(mainPage, "OLEDButton"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(frame->isVisible());
+        QCOMPARE(g_style->polishes(frame), 1);
+        QStringList notOnce;
+        for (const QWidget *widget : mainPage->drawPage()->findChildren<QWidget *>()) {
+            if (g_style->polishes(widget) > 1 || (widget->isVisible() && g_style->polishes(widget) == 0))
+                notOnce << describe(widget);
+        }
+        QVERIFY2(notOnce.isEmpty(), qPrintable(notOnce.join(QLatin1Char('\n'))));
+    }
+
+    // A spin box is styled once, with its own sheet, when its page first shows: not while the
+    // page is built, and not a second time when the box sets its sheet.
+    void spinBoxesAreStyledOnceWhenTheirPageShows()
+    {
+        auto window = showWindow();
+        auto *lighting = window->findChild<QWidget *>(QStringLiteral("LightPage"));
+        const QList<USpinBox *> boxes = lighting->findChildren<USpinBox *>();
+        QVERIFY(!boxes.isEmpty());
+        auto parts = [](USpinBox *box) { return box->findChildren<QWidget *>() << box; };
+        for (USpinBox *box : boxes) {
+            for (const QWidget *part : parts(box))
+                QCOMPARE(g_style->polishes(part), 0);
+        }
+
+        pages(*window)->setCurrentWidget(lighting);
+        QCoreApplication::processEvents();
+        for (USpinBox *box : boxes) {
+            QVERIFY(box->isVisible());
+            for (const QWidget *part : parts(box))
+                QVERIFY2(g_style->polishes(part) == 1, qPrintable(describe(part)));
+        }
+    }
+
+    // The rows of a list box are styled once, where they stay, not again as they or the list
+    // move into the box's popup.
+    void listBoxRowsAreStyledOnce()
+    {
+        auto window = showWindow();
+        const QList<MyComboBox *> boxes = window->findChildren<MyComboBox *>();
+        QVERIFY(!boxes.isEmpty());
+        for (const MyComboBox *box : boxes) {
+            const QList<ComboBoxItemWidget *> rows = box->findChildren<ComboBoxItemWidget *>();
+            QVERIFY(!rows.isEmpty());
+            for (const ComboBoxItemWidget *row : rows)
+                QVERIFY2(g_style->polishes(row) == 1, qPrintable(describe(row)));
+        }
+    }
+
+    // The configuration panels slide in over the window on demand: nothing of them is styled
+    // before (but a scroll bar, which its list styles as it sets it up), what shows is styled
+    // when one first does.
+    void slideInPanelsAreStyledWhenFirstShown()
+    {
+        auto window = showWindow();
+        for (const char *name : {"mSmartConfigView", "mTraditionConfigView"}) {
+            auto *panel = window->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY(panel && !panel->isVisible());
+            for (const QWidget *widget : panel->findChildren<QWidget *>()) {
+                if (!qobject_cast<const QScrollBar *>(widget))
+                    QVERIFY2(g_style->polishes(widget) == 0, qPrintable(describe(widget)));
+            }
+        }
+        auto *panel = window->findChild<QWidget *>(QStringLiteral("mTraditionConfigView"));
+        window->findChild<BottomWidget *>(QStringLiteral("mBottomWidget"))->setShareStatus(true);
+        QCoreApplication::processEvents();
+        QVERIFY(panel->isVisible());
+        for (const QWidget *widget : panel->findChildren<QWidget *>()) {
+            if (widget->isVisible())
+                QVERIFY2(g_style->polishes(widget) >= 1, qPrintable(describe(widget)));
+        }
     }
 
     // A text fitted while its page was never shown is fitted in the font the page's style

@@ -21,17 +21,25 @@ class TestDebugLog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void functionState_data();
     void functionState();
     void lineWithGivenTime();
     void clockIsUsedByDefault();
+    void logTimeIsTheLocalTime();
     void analyticsTextsAreDistinct();
 
 private:
     QtMessageHandler m_previous = nullptr;
 };
+
+void TestDebugLog::initTestCase()
+{
+    // A zone far from UTC, as the program's users are, so that a stamp in the wrong zone shows.
+    qputenv("TZ", "Asia/Shanghai");
+}
 
 void TestDebugLog::init()
 {
@@ -92,6 +100,19 @@ void TestDebugLog::clockIsUsedByDefault()
         QDateTime::fromString(line.left(24), QStringLiteral("yyyy MM dd  hh:mm:ss.zzz"));
     QVERIFY(stamped.isValid());
     QVERIFY(stamped >= before.addMSecs(-1) && stamped <= after);
+}
+
+void TestDebugLog::logTimeIsTheLocalTime()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime stamped = currentLogTime();
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(before.offsetFromUtc(), 8 * 3600);
+    QCOMPARE(stamped.offsetFromUtc(), before.offsetFromUtc());
+    QVERIFY(stamped >= before && stamped <= after);
+    // The wall clock the lines show.
+    const QDateTime shown(stamped.date(), stamped.time());
+    QVERIFY(shown >= before.addMSecs(-1) && shown <= after);
 }
 
 void TestDebugLog::analyticsTextsAreDistinct()

@@ -1,3 +1,4 @@
+#include "app/AppResources.h"
 #include "app/ApplicationSeams.h"
 #include "app/AttachedMouse.h"
 #include "app/MainWindow.h"
@@ -8,7 +9,6 @@
 #include "profile/PathHelpers.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QPixmapCache>
 #include <QStringList>
 #include <QTranslator>
@@ -73,11 +73,10 @@ int main(int argc, char *argv[])
     auto window = std::make_unique<MainWindow>();
     if (factoryFiles.joinable())
         factoryFiles.join();
-    auto styleFile = std::make_unique<QFile>(QStringLiteral(":/qss/qss/myStyle.qss"));
-    if (styleFile->open(QIODevice::ReadOnly)) {
+    const QString styleSheet = programStyleSheet();
+    if (!styleSheet.isEmpty()) {
         qDebug().noquote() << QStringLiteral("open");
-        window->setStyleSheet(QString::fromUtf8(styleFile->readAll()));
-        styleFile->close();
+        window->setStyleSheet(styleSheet);
     }
     window->show();
     app->setActivationWindow(window.get());
@@ -86,7 +85,6 @@ int main(int argc, char *argv[])
     qDebug().noquote() << QStringLiteral("window shown");
 
     const int exitCode = app->exec();
-    styleFile.reset();
     window.reset();
     translator.reset();
     app.reset();

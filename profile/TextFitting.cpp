@@ -62,6 +62,21 @@ void setLabelText(QLabel *label, const QString &text)
     label->setToolTip(text);
 }
 
+void setPushButtonText(QAbstractButton *button, const QString &text, double widthFactor, bool fitted)
+{
+    fitted ? setPushButtonText(button, text, widthFactor) : setWholeText(button, text);
+}
+
+void setAbstractButtonText(QAbstractButton *button, const QString &text, bool fitted)
+{
+    fitted ? setAbstractButtonText(button, text) : setWholeText(button, text);
+}
+
+void setLabelText(QLabel *label, const QString &text, bool fitted)
+{
+    fitted ? setLabelText(label, text) : setWholeText(label, text);
+}
+
 void setLineEditPlaceholderText(QLineEdit *edit, const QString &text)
 {
     edit->setPlaceholderText(elideText(drawnFont(edit), text, edit->width()));

@@ -30,6 +30,12 @@ void setWholeText(Widget *widget, const QString &text)
     widget->setToolTip(text);
 }
 
+// For a page that fits its texts when first shown: the fitted text once `fitted`, the whole
+// text before.
+void setPushButtonText(QAbstractButton *button, const QString &text, double widthFactor, bool fitted);
+void setAbstractButtonText(QAbstractButton *button, const QString &text, bool fitted);
+void setLabelText(QLabel *label, const QString &text, bool fitted);
+
 // Sets the whole text, centred when it fits on one line of the edit; otherwise the alignment
 // stays as it was.
 void setTextEdit(QTextEdit *edit, const QString &text);

@@ -50,14 +50,10 @@ OLEDChooseWidget::OLEDChooseWidget(QWidget *parent)
 
 void OLEDChooseWidget::setTexts(bool fitted)
 {
-    const auto button = [fitted](QAbstractButton *widget, const QString &text) {
-        fitted ? setAbstractButtonText(widget, text) : setWholeText(widget, text);
-    };
-    button(ui->CPIRadioButton, tr("CPI显示"));
-    button(ui->APMRadioButton, tr("APM显示"));
-    button(ui->PictureRadioButton, tr("自定义文字/图像"));
-    const QString size = tr("字体") + tr("大小");
-    fitted ? setLabelText(ui->SizeLabel, size) : setWholeText(ui->SizeLabel, size);
+    setAbstractButtonText(ui->CPIRadioButton, tr("CPI显示"), fitted);
+    setAbstractButtonText(ui->APMRadioButton, tr("APM显示"), fitted);
+    setAbstractButtonText(ui->PictureRadioButton, tr("自定义文字/图像"), fitted);
+    setLabelText(ui->SizeLabel, tr("字体") + tr("大小"), fitted);
 }
 
 OLEDChooseWidget::~OLEDChooseWidget()

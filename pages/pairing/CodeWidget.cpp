@@ -31,20 +31,14 @@ CodeWidget::CodeWidget(QWidget *parent)
 
 void CodeWidget::setTexts(bool fitted)
 {
-    const auto label = [fitted](QLabel *widget, const QString &text) {
-        fitted ? setLabelText(widget, text) : setWholeText(widget, text);
-    };
-    const auto button = [fitted](QPushButton *widget, const QString &text) {
-        fitted ? setPushButtonText(widget, text, 1.0) : setWholeText(widget, text);
-    };
-    label(ui->label_code_3_5, tr("配对"));
-    label(ui->receiverLabel, tr("将接收器插入电脑"));
-    label(ui->closeMousePowerLabel, tr("关闭鼠标电源开关"));
-    label(ui->clickMacthButtonLabel, tr("点击下方的“配对”按钮"));
-    label(ui->openMousePowerLabel, tr("打开鼠标电源开关"));
-    label(ui->pressLeftMiddleRightLabel, tr("请同时按下左、中、右三键"));
-    button(ui->pushButton_code, tr("配对"));
-    button(ui->pushButton_stopCode, tr("退出配对"));
+    setLabelText(ui->label_code_3_5, tr("配对"), fitted);
+    setLabelText(ui->receiverLabel, tr("将接收器插入电脑"), fitted);
+    setLabelText(ui->closeMousePowerLabel, tr("关闭鼠标电源开关"), fitted);
+    setLabelText(ui->clickMacthButtonLabel, tr("点击下方的“配对”按钮"), fitted);
+    setLabelText(ui->openMousePowerLabel, tr("打开鼠标电源开关"), fitted);
+    setLabelText(ui->pressLeftMiddleRightLabel, tr("请同时按下左、中、右三键"), fitted);
+    setPushButtonText(ui->pushButton_code, tr("配对"), 1.0, fitted);
+    setPushButtonText(ui->pushButton_stopCode, tr("退出配对"), 1.0, fitted);
 }
 
 CodeWidget::~CodeWidget()

@@ -101,18 +101,12 @@ void ComputerParameterPage::setStyles()
 
 void ComputerParameterPage::setTexts(bool fitted)
 {
-    const auto label = [fitted](QLabel *widget, const QString &text) {
-        fitted ? setLabelText(widget, text) : setWholeText(widget, text);
-    };
-    const auto button = [fitted](QAbstractButton *widget, const QString &text) {
-        fitted ? setAbstractButtonText(widget, text) : setWholeText(widget, text);
-    };
-    label(ui->ponitSpeedLabel, tr("Windows指针速度设置"));
-    label(ui->SensorLabel, tr("Sensor静默高度"));
-    label(ui->TrolleySpeedLabel, tr("Windows滚轮速度设置"));
-    label(ui->USBReportLabel, tr("USB报告率"));
-    button(ui->ScrollByNumberRadioButton, tr("一次按设置的行数滚动"));
-    button(ui->ScrollOneScreenRadioButton, tr("一次滚动一个屏幕"));
+    setLabelText(ui->ponitSpeedLabel, tr("Windows指针速度设置"), fitted);
+    setLabelText(ui->SensorLabel, tr("Sensor静默高度"), fitted);
+    setLabelText(ui->TrolleySpeedLabel, tr("Windows滚轮速度设置"), fitted);
+    setLabelText(ui->USBReportLabel, tr("USB报告率"), fitted);
+    setAbstractButtonText(ui->ScrollByNumberRadioButton, tr("一次按设置的行数滚动"), fitted);
+    setAbstractButtonText(ui->ScrollOneScreenRadioButton, tr("一次滚动一个屏幕"), fitted);
     ui->SlowLabel->setText(tr("慢"));
     ui->FastLabel->setText(tr("快"));
 }

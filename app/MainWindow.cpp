@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "app/AppResources.h"
+#include "app/WindowBackground.h"
 #include "shell/DeviceInexistenceWidget.h"
 #include "shell/FindProcess.h"
 #include "shell/LoadMessageDialog.h"
@@ -27,6 +28,7 @@
 #include <QDesktopWidget>
 #include <QEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QThread>
 #include <QTimer>
 
@@ -237,6 +239,15 @@ void MainWindow::connectNavigationAndTopBar()
     connect(ui->Top_Widget, &TopWidget::sig_MinimalButtonClicked, this, &MainWindow::slot_MinimumButton_clicked);
     connect(ui->Top_Widget, &TopWidget::sig_QuitButtonClicked, this, &MainWindow::slot_quitButton_clicked);
     connect(ui->Top_Widget, &TopWidget::sig_LoginButtonClicked, this, &MainWindow::slot_LoginButton_clicked);
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    // The background picture under the central widget, drawn as it is.
+    QPainter painter(this);
+    painter.drawImage(ui->centralWidget->geometry(), WindowBackground::image());
+    painter.end();
+    QMainWindow::paintEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

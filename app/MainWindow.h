@@ -119,6 +119,9 @@ public slots:
     void slot_needDeviceDialogClienk();
     void slotMessageReceived(QString msg);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     // Construction steps.
     void createTrayActions();

@@ -16,6 +16,8 @@
 #include <QMetaEnum>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <limits>
 
 namespace {
@@ -68,6 +70,11 @@ void applyQtEnvironmentDefaults()
         if (!qEnvironmentVariableIsSet(setting.name))
             qputenv(setting.name, setting.value);
     }
+}
+
+void loadFontConfiguration()
+{
+    FcInit();
 }
 
 QString languageNameFor(const QLocale &locale)

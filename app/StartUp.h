@@ -15,6 +15,10 @@ class QWidget;
 // bearer state). Before the application object exists.
 void applyQtEnvironmentDefaults();
 
+// Reads the system's font configuration (fontconfig's set-up: its files and caches), which
+// the first text of the window waits for otherwise. Safe on any thread; Qt finds it done.
+void loadFontConfiguration();
+
 // Translation name of a language ("English" ...), or the empty text when the program has
 // none for it (Chinese stays in its source texts).
 QString languageNameFor(const QLocale &locale);

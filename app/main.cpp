@@ -5,11 +5,13 @@
 #include "app/MessageLog.h"
 #include "app/QtSingleApplication.h"
 #include "app/StartUp.h"
+#include "app/WindowBackground.h"
 #include "profile/FactoryConfig.h"
 #include "profile/PathHelpers.h"
 
 #include <QDebug>
 #include <QPixmapCache>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTranslator>
 
@@ -22,6 +24,19 @@ int main(int argc, char *argv[])
     // Answered without a window or a display: the run command asks before it starts the program.
     if (isFindMouseOption(argc, argv))
         return runFindMouseOption(argc, argv);
+
+    // On a spare core while the application object and the pages are made: the font
+    // configuration the first text needs.
+    std::thread fontConfiguration;
+    try {
+        fontConfiguration = std::thread(loadFontConfiguration);
+    } catch (const std::system_error &) {
+        // Qt reads it itself when the first text needs it.
+    }
+    const auto joinFontConfiguration = qScopeGuard([&fontConfiguration] {
+        if (fontConfiguration.joinable())
+            fontConfiguration.join();
+    });
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // OpenGL set up for nothing was a sixth of the start on X11 and some 50 MB; the bearer's
@@ -54,6 +69,9 @@ int main(int argc, char *argv[])
     // Room for every picture the pages' style sheets use: with Qt's 10 MB default the large
     // backgrounds push each other out and are decoded again and again while the pages are built.
     QPixmapCache::setCacheLimit(48 * 1024);
+    // The largest picture of the first paint, decoded on a spare core while the pages are made.
+    // Not before the application object: Qt takes the first thread that uses it for its main one.
+    WindowBackground::startDecoding();
     prepareLocalFoldersAtStartup();
     // The factory configurations of a first start (a file each, synced to disk) are written
     // while the window is built: nothing of it reads them, and the window waits for them

@@ -346,6 +346,21 @@ private slots:
         const QImage shown = swatch->grab().toImage();
         QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(255, 144, 0));
     }
+
+    // The window draws its background picture as it is, translucent rounded corners included,
+    // under everything else it shows.
+    void windowDrawsItsBackgroundPicture()
+    {
+        auto window = showWindow();
+        const QImage picture = QImage(QStringLiteral(":/pictures/pictures/zhu_qudongbeijing.png"))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(picture.size(), window->size());
+        QImage drawn(window->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        window->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        QCOMPARE(qAlpha(drawn.pixel(1, 1)), 0);
+        QCOMPARE(drawn, picture);
+    }
 };
 
 QTEST_MAIN(TestWindowStyling)

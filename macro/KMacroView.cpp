@@ -14,7 +14,9 @@ KMacroView::KMacroView(QWidget *parent) : QWidget(parent), ui(new Ui::KMacroView
     loadMacroTreeStyleSheet(ui->mTreeWidget);
 
     control = std::make_unique<KMacroTreeWidgetControl>();
-    control->setTreeWidget(ui->mTreeWidget, true);
+    // The rows are made when the page is first shown: a row each macro and folder of the
+    // library, none of which the window needs to show itself.
+    control->setTreeWidget(ui->mTreeWidget, false);
 
     connect(control.get(), &KMacroTreeWidgetControl::sigItemClicked, this, &KMacroView::sigSelectItem);
     connect(this, &KMacroView::sigAddMacro, control.get(), &KMacroTreeWidgetControl::slotAddMacro);
@@ -29,8 +31,18 @@ KMacroView::~KMacroView()
     delete ui;
 }
 
+void KMacroView::showEvent(QShowEvent *event)
+{
+    if (!m_rowsMade) {
+        m_rowsMade = true;
+        control->reloadWidgetView(QString(), QString());
+    }
+    QWidget::showEvent(event);
+}
+
 void KMacroView::slotReloadView()
 {
+    m_rowsMade = true;
     control->reloadWidgetView(QString(), QString());
     ui->mMacroRight->slotReloadView();
 }

@@ -33,6 +33,9 @@ signals:
 public slots:
     void slotReloadView();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void on_mAddMacroBtn_clicked();
     void on_pushButton_HotRecommend_clicked();
@@ -40,4 +43,5 @@ private slots:
 private:
     Ui::KMacroView *ui;
     std::unique_ptr<KMacroTreeWidgetControl> control;
+    bool m_rowsMade = false;
 };

@@ -21,7 +21,7 @@ private slots:
     void init();
     void cleanup();
 
-    void startsWithTheDefaultFolderOnDisk();
+    void firstShowMakesTheRowsWithTheDefaultFolderOnDisk();
     void clickingAMacroShowsItAndSavingSelectsIt();
     void newMacroButtonCreatesInTheRoot();
     void reloadAfterDownloadsEmptiesTheEditor();
@@ -59,9 +59,12 @@ void TestKMacroView::clickRow(const QString &relative)
                       tree()->visualItemRect(item).center());
 }
 
-void TestKMacroView::startsWithTheDefaultFolderOnDisk()
+void TestKMacroView::firstShowMakesTheRowsWithTheDefaultFolderOnDisk()
 {
     m_view = std::make_unique<KMacroView>();
+    // Rows come when the page is first shown, not while the window is built.
+    QCOMPARE(tree()->topLevelItemCount(), 0);
+    m_view->show();
     QVERIFY(QFileInfo(abs("默认文件夹")).isDir());
     QCOMPARE(tree()->topLevelItemCount(), 1);
     QVERIFY(editor()->currentFilePath().isEmpty());

@@ -255,8 +255,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == this && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         // After this first paint has reached the screen: what the user need not wait for to see
-        // the window. The restarter search reads every process of the system.
-        QTimer::singleShot(0, this, [] { killRestarterProcess(); });
+        // the window. The restarter search reads every process of the system; the sharing
+        // center's lists are fetched without the spinner.
+        QTimer::singleShot(0, this, [this] {
+            killRestarterProcess();
+            ui->mSharePage->requestSharedData(ItemTypeConfig, false);
+        });
     }
     if (watched && event->type() == QEvent::MouseButtonRelease
         && ui->stackedWidget->currentIndex() == NavigationMainSetting) {

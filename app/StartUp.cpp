@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMap>
 #include <QMetaEnum>
+#include <QNetworkConfigurationManager>
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
@@ -75,6 +76,14 @@ void applyQtEnvironmentDefaults()
 void loadFontConfiguration()
 {
     FcInit();
+}
+
+void loadNetworkConfiguration()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QNetworkConfigurationManager configurations;
+    QT_WARNING_POP
 }
 
 QString languageNameFor(const QLocale &locale)

@@ -19,6 +19,11 @@ void applyQtEnvironmentDefaults();
 // the first text of the window waits for otherwise. Safe on any thread; Qt finds it done.
 void loadFontConfiguration();
 
+// Sets up what every network access object shares (for the first one Qt loads its bearer
+// plugins, some of which ask the system's network services). On any thread once the
+// application object exists; network access objects made meanwhile wait for it.
+void loadNetworkConfiguration();
+
 // Translation name of a language ("English" ...), or the empty text when the program has
 // none for it (Chinese stays in its source texts).
 QString languageNameFor(const QLocale &locale);

@@ -1,6 +1,7 @@
 #include "app/AppResources.h"
 #include "app/ApplicationSeams.h"
 #include "app/AttachedMouse.h"
+#include "app/BackgroundTask.h"
 #include "app/MainWindow.h"
 #include "app/MessageLog.h"
 #include "app/QtSingleApplication.h"
@@ -11,13 +12,10 @@
 
 #include <QDebug>
 #include <QPixmapCache>
-#include <QScopeGuard>
 #include <QStringList>
 #include <QTranslator>
 
 #include <memory>
-#include <system_error>
-#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -26,17 +24,8 @@ int main(int argc, char *argv[])
         return runFindMouseOption(argc, argv);
 
     // On a spare core while the application object and the pages are made: the font
-    // configuration the first text needs.
-    std::thread fontConfiguration;
-    try {
-        fontConfiguration = std::thread(loadFontConfiguration);
-    } catch (const std::system_error &) {
-        // Qt reads it itself when the first text needs it.
-    }
-    const auto joinFontConfiguration = qScopeGuard([&fontConfiguration] {
-        if (fontConfiguration.joinable())
-            fontConfiguration.join();
-    });
+    // configuration the first text needs (Qt reads it itself when there is no thread for it).
+    BackgroundTask fontConfiguration(loadFontConfiguration);
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // OpenGL set up for nothing was a sixth of the start on X11 and some 50 MB; the bearer's
@@ -76,12 +65,10 @@ int main(int argc, char *argv[])
     // The factory configurations of a first start (a file each, synced to disk) are written
     // while the window is built: nothing of it reads them, and the window waits for them
     // before anything can open a mouse or start a configuration from one.
-    std::thread factoryFiles;
-    try {
-        factoryFiles = std::thread([] { installMissingFactoryConfigs(); });
-    } catch (const std::system_error &) {
-        installMissingFactoryConfigs();
-    }
+    BackgroundTask factoryFiles(installMissingFactoryConfigs, BackgroundTask::RunHere);
+    // What every network access object shares, set up for the first one: Qt loads its bearer
+    // plugins, some of which ask the system's network services.
+    BackgroundTask networkSetUp(loadNetworkConfiguration);
     registerMetaTypes();
     loadApplicationFonts();
     QCoreApplication::setApplicationName(QStringLiteral("LyraDriver"));
@@ -89,8 +76,7 @@ int main(int argc, char *argv[])
     installApplicationSeams();
 
     auto window = std::make_unique<MainWindow>();
-    if (factoryFiles.joinable())
-        factoryFiles.join();
+    factoryFiles.join();
     const QString styleSheet = programStyleSheet();
     if (!styleSheet.isEmpty()) {
         qDebug().noquote() << QStringLiteral("open");

@@ -14,7 +14,6 @@ bool registerSharingCenter(QObject *window, QObject *bottomWidget, const Sharing
     }
     views.smartConfigView->hide();
     views.traditionConfigView->hide();
-    views.sharePage->requestSharedData(ItemTypeConfig, false);
 
     // The window's slots live above this library, so they are named rather than typed.
     bool connected = true;

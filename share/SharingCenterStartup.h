@@ -13,9 +13,9 @@ struct SharingCenterViews {
 };
 
 // The main window's start-up of the sharing center, called from its constructor after the
-// device-missing overlay is up: hides both configuration panels, has the page fetch the
-// shared configuration lists without the spinner, and makes the window's connections of the
-// sharing center:
+// device-missing overlay is up: hides both configuration panels and makes the window's
+// connections of the sharing center (the window has the page fetch the shared configuration
+// lists once it has painted):
 //   bottom bar  sig_shareWidgetStatusChange(bool)        -> window slot_shareWidgetStatusChange(bool)
 //   own list    sig_hotShareButtonClicked(ItemType)      -> window slot_showShareCenter(ItemType)
 //   own list    sig_itemClicked(TransferModel)           -> window slot_itemClicked(TransferModel)

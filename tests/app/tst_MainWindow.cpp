@@ -630,9 +630,13 @@ private slots:
         QCOMPARE(stop.count(), 1);
     }
 
-    void sharingCenterAsksForItsListsAtOnce()
+    // Asked once the window is on screen, not while it is built or before it first paints.
+    void sharingCenterAsksForItsListsOnceTheWindowIsPainted()
     {
-        auto window = makeWindow();
+        auto window = std::make_unique<MainWindow>();
+        QTest::qWait(200);
+        QVERIFY(m_fx->server().requestsTo("/v1/config/share").isEmpty());
+        window->show();
         QTRY_VERIFY_WITH_TIMEOUT(!m_fx->server().requestsTo("/v1/config/share").isEmpty(), 30000);
     }
 

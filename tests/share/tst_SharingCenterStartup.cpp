@@ -53,9 +53,8 @@ private slots:
     void init() { m_fx.beginTest(); }
     void cleanup() { m_fx.endTest(); }
 
-    void startUpHidesThePanelsFetchesAndConnects()
+    void startUpHidesThePanelsAndConnects()
     {
-        m_fx.service->addItems("config", 3, "配置", "plover");
         QVERIFY(writeUserConfig(MouseType_Plover, 4, "四"));
         Window window;
         window.resize(1200, 730);
@@ -67,8 +66,6 @@ private slots:
         QVERIFY(registerSharingCenter(&window, bottom, views));
         QVERIFY(views.smartConfigView->isHidden());
         QVERIFY(views.traditionConfigView->isHidden());
-        QTRY_COMPARE(m_fx.server().requestCount(), 2);
-        QTRY_COMPARE(views.sharePage->findChild<QListWidget *>("mListWidget1")->count(), 3);
 
         // The toggle of the bottom bar slides the own list in, and out again.
         auto *toggle = bottom->findChild<QPushButton *>("mBtn");

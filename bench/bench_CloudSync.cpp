@@ -7,7 +7,6 @@
 #include "common/CloudServiceState.h"
 #include "common/TestHttpServer.h"
 #include "device/common/CurrentMouseType.h"
-#include "platform/AppDir.h"
 #include "platform/TokenProtection.h"
 #include "profile/OperateToken.h"
 #include "profile/PathHelpers.h"
@@ -21,7 +20,6 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -92,13 +90,12 @@ void runMeasured(const char *what, const std::function<void()> &sequence)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessChosen();
     QApplication app(argc, argv);
     qInstallMessageHandler(quietBenchMessages);
-    QTemporaryDir dir;
+    const BenchAppDir dir;
     if (!dir.isValid())
         return 1;
-    AppDir::setPathForTesting(dir.path());
     TokenProtection::setKeyDirectoryForTesting(dir.filePath("key"));
     currentMouseType = Falcon;
 

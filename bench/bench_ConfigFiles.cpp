@@ -1,13 +1,11 @@
 // Figures for the configuration files: one file read and written, and a model folder
 // holding 998 configurations walked and named. Runs in a temporary application directory.
 #include "BenchSupport.h"
-#include "platform/AppDir.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
 #include "profile/PathHelpers.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -30,10 +28,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietBenchMessages);
-    QTemporaryDir dir;
+    const BenchAppDir dir;
     if (!dir.isValid())
         return 1;
-    AppDir::setPathForTesting(dir.path());
 
     const MouseCommonStruct record = sampleRecord();
     JsonHandle::setMouseCommonStruct(record, Type, 1);
@@ -83,6 +80,5 @@ int main(int argc, char **argv)
     reportBench("start-up repair with 998 named configurations", 3,
            [] { checkConfigNamesOfMouseType(Type); });
 
-    AppDir::setPathForTesting(QString());
     return 0;
 }

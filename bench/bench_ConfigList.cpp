@@ -2,7 +2,6 @@
 // slide-in list rebuilt from it (every file's "configName" read, one row each) and drawn.
 // Runs in a temporary application directory on the offscreen platform.
 #include "BenchSupport.h"
-#include "platform/AppDir.h"
 #include "profile/FactoryConfig.h"
 #include "profile/JsonHandle.h"
 #include "profile/MouseType.h"
@@ -11,7 +10,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,14 +25,12 @@ constexpr double TargetMs = 50;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessChosen();
     QApplication app(argc, argv);
     qInstallMessageHandler(quietBenchMessages);
-    QTemporaryDir dir;
+    const BenchAppDir dir;
     if (!dir.isValid())
         return 1;
-    AppDir::setPathForTesting(dir.path());
 
     // Each a copy of the model's factory configuration under a name of its own, as "add" makes them.
     const MouseCommonStruct record = makeFactoryProfile(Type);
@@ -63,6 +59,5 @@ int main(int argc, char **argv)
     const int rows = view.entries().size();
     std::printf("list %d configurations with their names: median %5.1f ms (first %.1f, max %.1f)   target %.0f ms%s\n",
                 rows, median, first, runs.back(), TargetMs, median <= TargetMs ? "" : "  (missed)");
-    AppDir::setPathForTesting(QString());
     return rows == Configurations ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include "macro/KMacroTreeWidget.h"
 #include "macro/KMacroTreeWidgetControl.h"
 #include "macro/MacroResources.h"
-#include "platform/AppDir.h"
 #include "profile/JsonHandle.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/MouseConfigControl.h"
@@ -16,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -46,13 +44,12 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessChosen();
     QApplication app(argc, argv);
     qInstallMessageHandler(quietBenchMessages);
-    QTemporaryDir dir;
+    const BenchAppDir dir;
     if (!dir.isValid())
         return 1;
-    AppDir::setPathForTesting(dir.path());
     MouseConfigControl::instance()->setMouseType(MouseType_Osprey);
 
     const QString root = getMacroFilesPath();
@@ -99,6 +96,5 @@ int main(int argc, char **argv)
         editor.initWidgetByPath(edited);
         QCoreApplication::processEvents();
     });
-    AppDir::setPathForTesting(QString());
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "device/common/CurrentMouseType.h"
 #include "device/common/ModelManagerFactory.h"
 #include "device/corvo/USBDriver_Plover.h"
-#include "platform/AppDir.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualCorvoMouse.h"
@@ -21,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -49,8 +47,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietBenchMessages);
-    QTemporaryDir dir;
-    AppDir::setPathForTesting(dir.path());
+    const BenchAppDir folder;
+    if (!folder.isValid())
+        return 1;
 
     VirtualHidBackend backend;
     Hid::setBackendForTesting(&backend);
@@ -115,6 +114,5 @@ int main(int argc, char *argv[])
     }
     manager.reset();
     Hid::setBackendForTesting(nullptr);
-    AppDir::setPathForTesting(QString());
     return 0;
 }

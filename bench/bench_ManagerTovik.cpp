@@ -8,7 +8,6 @@
 #include "device/common/DeviceIdString.h"
 #include "device/common/ModelManagerFactory.h"
 #include "device/tovik/USBDriverFalcon.h"
-#include "platform/AppDir.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/MouseModelTable.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
@@ -21,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -49,8 +47,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietBenchMessages);
-    QTemporaryDir dir;
-    AppDir::setPathForTesting(dir.path());
+    const BenchAppDir folder;
+    if (!folder.isValid())
+        return 1;
 
     VirtualHidBackend backend;
     Hid::setBackendForTesting(&backend);
@@ -114,6 +113,5 @@ int main(int argc, char *argv[])
     }
     manager.reset();
     Hid::setBackendForTesting(nullptr);
-    AppDir::setPathForTesting(QString());
     return 0;
 }

@@ -9,7 +9,6 @@
 #include "device/common/ModelManagerFactory.h"
 #include "device/varen/USBDriver_Osprey.h"
 #include "device/varen/UsbDriverManger_Osprey.h"
-#include "platform/AppDir.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
@@ -25,7 +24,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -60,8 +58,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietBenchMessages);
-    QTemporaryDir folder;
-    AppDir::setPathForTesting(folder.path());
+    const BenchAppDir folder;
+    if (!folder.isValid())
+        return 1;
 
     VirtualHidBackend backend;
     ScopedHidBackend scoped(&backend);
@@ -118,6 +117,5 @@ int main(int argc, char **argv)
         return true;
     });
 
-    AppDir::setPathForTesting(QString());
     return 0;
 }

@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     measureHidraw(30);
-    if (0) measureVirtual(1);
-    if (0) measureVirtual(30);
+    measureVirtual(1);
+    measureVirtual(30);
     return 0;
 }

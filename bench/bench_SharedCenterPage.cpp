@@ -49,8 +49,7 @@ void printFigures(const char *what, std::vector<double> ms)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessChosen();
     QApplication app(argc, argv);
     qInstallMessageHandler(quietBenchMessages);
     qputenv("TMPDIR", QFile::encodeName(QDir::tempPath()));

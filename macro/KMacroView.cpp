@@ -17,6 +17,12 @@ KMacroView::KMacroView(QWidget *parent) : QWidget(parent), ui(new Ui::KMacroView
     // The rows are made when the page is first shown: a row each macro and folder of the
     // library, none of which the window needs to show itself.
     control->setTreeWidget(ui->mTreeWidget, false);
+    runWhenFirstShown(this, [this] {
+        if (!m_rowsMade) {
+            m_rowsMade = true;
+            control->reloadWidgetView(QString(), QString());
+        }
+    });
 
     connect(control.get(), &KMacroTreeWidgetControl::sigItemClicked, this, &KMacroView::sigSelectItem);
     connect(this, &KMacroView::sigAddMacro, control.get(), &KMacroTreeWidgetControl::slotAddMacro);
@@ -29,15 +35,6 @@ KMacroView::KMacroView(QWidget *parent) : QWidget(parent), ui(new Ui::KMacroView
 KMacroView::~KMacroView()
 {
     delete ui;
-}
-
-void KMacroView::showEvent(QShowEvent *event)
-{
-    if (!m_rowsMade) {
-        m_rowsMade = true;
-        control->reloadWidgetView(QString(), QString());
-    }
-    QWidget::showEvent(event);
 }
 
 void KMacroView::slotReloadView()

@@ -33,9 +33,6 @@ signals:
 public slots:
     void slotReloadView();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private slots:
     void on_mAddMacroBtn_clicked();
     void on_pushButton_HotRecommend_clicked();

@@ -22,7 +22,7 @@ void setLabelText(QLabel *label, const QString &text);
 void setLineEditPlaceholderText(QLineEdit *edit, const QString &text);
 
 // What the setters above leave on a widget whose text fits: the whole text, also as the tool
-// tip. For a page that fits its texts when first shown (fitTextsWhenFirstShown), until then.
+// tip. For a page that fits its texts when first shown (runWhenFirstShown), until then.
 template <class Widget>
 void setWholeText(Widget *widget, const QString &text)
 {

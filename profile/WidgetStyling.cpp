@@ -6,13 +6,12 @@
 
 namespace {
 
-// Waits for the page's first show event: its window is styled by then, so each setter styles
-// the widget it measures.
-class FitOnFirstShow : public QObject
+// Waits for the page's first show event: its window is styled by then.
+class RunOnFirstShow : public QObject
 {
 public:
-    FitOnFirstShow(QWidget *page, std::function<void()> fitTexts)
-        : QObject(page), m_page(page), m_fitTexts(std::move(fitTexts))
+    RunOnFirstShow(QWidget *page, std::function<void()> work)
+        : QObject(page), m_page(page), m_work(std::move(work))
     {
         page->installEventFilter(this);
     }
@@ -22,7 +21,7 @@ protected:
     {
         if (watched == m_page && event->type() == QEvent::Show) {
             m_page->removeEventFilter(this);
-            m_fitTexts();
+            m_work();
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -30,7 +29,7 @@ protected:
 
 private:
     QWidget *m_page;
-    std::function<void()> m_fitTexts;
+    std::function<void()> m_work;
 };
 
 } // namespace
@@ -47,10 +46,10 @@ void styleIfWindowStyled(QWidget *widget)
         widget->ensurePolished();
 }
 
-void fitTextsWhenFirstShown(QWidget *page, std::function<void()> fitTexts)
+void runWhenFirstShown(QWidget *page, std::function<void()> work)
 {
     if (page->isVisible())
-        fitTexts();
+        work();
     else
-        new FitOnFirstShow(page, std::move(fitTexts));
+        new RunOnFirstShow(page, std::move(work));
 }

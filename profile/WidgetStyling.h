@@ -20,9 +20,8 @@ void styleWidgetsWhenFirstShown(QWidget *page);
 // the window would have done had it styled the page with everything else.
 void styleIfWindowStyled(QWidget *widget);
 
-// For a page that fits its texts to the fonts its style sheets give: runs `fitTexts` (the
-// text setters of TextFitting, which style each widget they measure once its window is
-// styled) once, when the page is first shown; at once when it is on screen already. A page
-// built into the window but not shown then loads none of the fonts, and styles none of the
-// widgets, for texts nobody sees yet.
-void fitTextsWhenFirstShown(QWidget *page, std::function<void()> fitTexts);
+// Runs `work` once, when the page is first shown (its window styled by then); at once when it
+// is on screen already. For what a page built into the window but not shown need not do yet:
+// fitting its texts to the fonts its style sheets give (the text setters of TextFitting style
+// each widget they measure), making rows nobody sees.
+void runWhenFirstShown(QWidget *page, std::function<void()> work);

@@ -45,7 +45,7 @@ OLEDChooseWidget::OLEDChooseWidget(QWidget *parent)
         radio->setStyleSheet(getRadioButtonStyleSheet());
     setTexts(false);
     // The texts are fitted to the widths in the fonts the sheets give them.
-    fitTextsWhenFirstShown(this, [this] { setTexts(true); });
+    runWhenFirstShown(this, [this] { setTexts(true); });
 }
 
 void OLEDChooseWidget::setTexts(bool fitted)

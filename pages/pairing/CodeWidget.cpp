@@ -26,7 +26,7 @@ CodeWidget::CodeWidget(QWidget *parent)
     // The texts are fitted in the fonts the page's style sheets give them, once it is shown;
     // the pictures of the two steps wait until each step is shown.
     setTexts(false);
-    fitTextsWhenFirstShown(this, [this] { setTexts(true); });
+    runWhenFirstShown(this, [this] { setTexts(true); });
 }
 
 void CodeWidget::setTexts(bool fitted)

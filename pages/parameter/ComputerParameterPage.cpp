@@ -36,7 +36,7 @@ ComputerParameterPage::ComputerParameterPage(QWidget *parent)
     buildWheelLinesField();
     setStyles();
     setTexts(false);
-    fitTextsWhenFirstShown(this, [this] { setTexts(true); });
+    runWhenFirstShown(this, [this] { setTexts(true); });
 }
 
 ComputerParameterPage::~ComputerParameterPage()

@@ -45,7 +45,7 @@ private slots:
     void textsAreFittedOnceWhenThePageFirstShows()
     {
         Page p;
-        fitTextsWhenFirstShown(&p.page, p.fit());
+        runWhenFirstShown(&p.page, p.fit());
         QCoreApplication::processEvents();
         QCOMPARE(p.fits, 0);
 
@@ -68,7 +68,7 @@ private slots:
     {
         Page p;
         p.page.show();
-        fitTextsWhenFirstShown(&p.page, p.fit());
+        runWhenFirstShown(&p.page, p.fit());
         QCOMPARE(p.fits, 1);
         QCOMPARE(p.hidden->font().pixelSize(), 30);
         QCOMPARE(p.hidden->text(), elideText(p.hidden->font(), longText, int(120 * 1.2)));

@@ -1,15 +1,16 @@
 #include "share/GSMViewTraditionConfig.h"
 
-#include "style/StyleSheetHelpers.h"
 #include "profile/DebugLog.h"
 #include "profile/PathHelpers.h"
+#include "profile/WidgetStyling.h"
 #include "profile/stores/ConfigQueries.h"
 #include "profile/stores/MouseConfigControl.h"
 #include "profile/stores/MouseOLEDControl.h"
 #include "share/GSMDialogWarning.h"
 #include "share/GSMListWidgetItemWithText.h"
 #include "share/SharingStyle.h"
-#include "profile/WidgetStyling.h"
+#include "style/StyleSheetHelpers.h"
+
 #include "ui_GSMViewTraditionConfig.h"
 
 #include <QDebug>

@@ -4,6 +4,7 @@
 
 #include "app/AppResources.h"
 #include "app/WindowBackground.h"
+#include "app/WindowBuffer.h"
 #include "shell/DeviceInexistenceWidget.h"
 #include "shell/FindProcess.h"
 #include "shell/LoadMessageDialog.h"
@@ -56,6 +57,9 @@ MainWindow::MainWindow(QWidget *parent)
     // it is built into the window; main sets the same text again, which then costs nothing.
     setStyleSheet(programStyleSheet());
     ui->setupUi(this);
+    // The window's drawing buffer is made now, at the size the form gave it, and readied on
+    // another core while the rest is built and styled.
+    m_bufferPreparation = prepareWindowBuffer(this);
 
     GSMWidgetTipsCtl::instance().setTipsWidget(ui->mTipsWidget);
 
@@ -248,6 +252,15 @@ void MainWindow::paintEvent(QPaintEvent *event)
     painter.drawImage(ui->centralWidget->geometry(), WindowBackground::image());
     painter.end();
     QMainWindow::paintEvent(event);
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    if (visible && m_bufferPreparation) {
+        m_bufferPreparation->join();
+        m_bufferPreparation.reset();
+    }
+    QMainWindow::setVisible(visible);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <memory>
+
+class BackgroundTask;
 class CheckDevice;
 class DCDataHandle;
 class DeviceInexistenceWidget;
@@ -37,6 +40,7 @@ public:
     ~MainWindow() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void setVisible(bool visible) override;
 
     // The firmware below which the opened model asks for an update (0: not checked).
     static int minimumFirmwareVersion(int mouseType);
@@ -202,6 +206,7 @@ private:
     QAction *m_pExitAppAction = nullptr;
     bool m_exiting = false;
     bool m_painted = false; // the window has been painted once
+    std::unique_ptr<BackgroundTask> m_bufferPreparation; // joined before the window shows
     QTimer *m_pBatteryTimer = nullptr;
     int m_batteryAsks = 0;
 };

@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #ifdef CORVO_BENCH_XCB
@@ -84,18 +85,16 @@ double residentMb(qint64 pid)
     return -1;
 }
 
-// User and system CPU of the whole process (its ended threads included), in seconds.
+// CPU time of the whole process, its ended threads included, in seconds. Read from the process's
+// CPU clock, exact to the nanosecond: /proc's user and system times come in 10 ms ticks, each
+// truncated, which is off by up to 0.07 % of a core over 30 s, close to the figure measured.
 double cpuSeconds(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
+    clockid_t clock;
+    timespec time{};
+    if (clock_getcpuclockid(pid_t(pid), &clock) != 0 || clock_gettime(clock, &time) != 0)
         return -1;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which may hold spaces: state is field 3, utime 14, stime 15.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
 // A program started as a new user would start it: for CorvoDriver a fresh application folder

@@ -26,6 +26,7 @@
 #include "profile/stores/MouseConfigControl.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QHash>
 #include <QLabel>
 #include <QProxyStyle>
@@ -360,6 +361,28 @@ private slots:
         window->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         QCOMPARE(qAlpha(drawn.pixel(1, 1)), 0);
         QCOMPARE(drawn, picture);
+    }
+
+    // The drawing buffer readied while the window is built is the one its first paint fills:
+    // made at the size the window shows at, kept by the paint, and drawn in.
+    void firstPaintFillsTheBufferMadeWhileBuilding()
+    {
+        g_style->reset();
+        auto window = std::make_unique<MainWindow>();
+        QVERIFY(window->testAttribute(Qt::WA_WState_Created));
+        QBackingStore *store = window->backingStore();
+        QVERIFY(store && store->paintDevice()->devType() == QInternal::Image);
+        const auto *buffer = static_cast<const QImage *>(store->paintDevice());
+        const uchar *bytes = buffer->constBits();
+        QCOMPARE(buffer->size(), window->size() * window->devicePixelRatioF());
+        window->setStyleSheet(programStyleSheet());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(store->paintDevice(), static_cast<const QPaintDevice *>(buffer));
+        QCOMPARE(buffer->constBits(), bytes);
+        // The background picture's opaque middle reached the buffer.
+        QCOMPARE(qAlpha(buffer->pixel(buffer->width() / 2, buffer->height() - 5)), 255);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/AppResources.h"
 #include "app/WindowBackground.h"
+#include "app/StartUp.h"
 #include "app/WindowBuffer.h"
 #include "shell/DeviceInexistenceWidget.h"
 #include "shell/FindProcess.h"
@@ -37,6 +38,7 @@ namespace {
 
 const char kTrayIconPicture[] = ":/pictures/pictures/128-128.png";
 constexpr int kAnalyticsSendIntervalMs = 5000;
+constexpr int kStartSettledMs = 5000;
 // Window | frameless | system menu | minimise and maximise buttons.
 constexpr Qt::WindowFlags kWindowFlags = Qt::WindowFlags(0xE801);
 
@@ -274,6 +276,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             killRestarterProcess();
             ui->mSharePage->requestSharedData(ItemTypeConfig, false);
         });
+        // By then a plugged mouse has been opened and its pages filled.
+        QTimer::singleShot(kStartSettledMs, this, &releaseFreedHeap);
     }
     if (watched && event->type() == QEvent::MouseButtonRelease
         && ui->stackedWidget->currentIndex() == NavigationMainSetting) {

@@ -21,6 +21,10 @@
 
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 struct LanguageName {
@@ -71,6 +75,20 @@ void applyQtEnvironmentDefaults()
         if (!qEnvironmentVariableIsSet(setting.name))
             qputenv(setting.name, setting.value);
     }
+}
+
+void limitHeapArenas()
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+void releaseFreedHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void loadFontConfiguration()

@@ -15,6 +15,13 @@ class QWidget;
 // bearer state). Before the application object exists.
 void applyQtEnvironmentDefaults();
 
+// At most two heaps for all threads, before any thread starts: each of the program's threads
+// would otherwise get a heap of its own, mostly empty, for the little it allocates.
+void limitHeapArenas();
+// Hands back to the system what the start freed inside the heap (decoding buffers, parsed
+// files, the pages' passing objects: about 1 MB), which stays resident until trimmed.
+void releaseFreedHeap();
+
 // Reads the system's font configuration (fontconfig's set-up: its files and caches), which
 // the first text of the window waits for otherwise. Safe on any thread; Qt finds it done.
 void loadFontConfiguration();

@@ -12,7 +12,11 @@ namespace {
 
 QImage decodeBackground()
 {
-    const QImage picture(QStringLiteral(":/pictures/pictures/zhu_qudongbeijing.png"));
+    QImage picture(QStringLiteral(":/pictures/pictures/zhu_qudongbeijing.png"));
+    // Kept in the palette form the file stores it in: it is held for the program's life, and
+    // a byte a pixel is 2.6 MB less than four, for about 1.5 ms more on a whole-window paint.
+    if (picture.format() == QImage::Format_Indexed8)
+        return picture;
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

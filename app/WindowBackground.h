@@ -10,8 +10,8 @@ namespace WindowBackground {
 // Starts decoding it on a thread of its own; once, before or after the application object exists.
 void startDecoding();
 
-// The picture, premultiplied so that it is drawn as it is. Decoded here when nothing started
-// it; waits for a decoding that runs.
+// The picture, in its palette form or premultiplied. Decoded here when nothing started it;
+// waits for a decoding that runs.
 const QImage &image();
 
 } // namespace WindowBackground

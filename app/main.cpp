@@ -23,6 +23,7 @@ int main(int argc, char *argv[])
     if (isFindMouseOption(argc, argv))
         return runFindMouseOption(argc, argv);
 
+    limitHeapArenas();
     // On a spare core while the application object and the pages are made: the font
     // configuration the first text needs (Qt reads it itself when there is no thread for it).
     BackgroundTask fontConfiguration(loadFontConfiguration);

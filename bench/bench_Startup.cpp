@@ -44,7 +44,8 @@ constexpr double kMemoryTargetMb = 60.0;
 constexpr double kIdleCpuTargetPercent = 0.1;
 // Without Piper to compare with: half of what it took on the machine the target was set on.
 constexpr double kAbsoluteStartTargetMs = 300.0;
-constexpr int kIdleBeforeMemoryMs = 4000;
+// Memory once the start has settled: a plugged mouse opened, its pages filled, the heap trimmed.
+constexpr int kIdleBeforeMemoryMs = 8000;
 const char kPiper[] = "/usr/bin/piper";
 
 QString builtProgram()
@@ -98,7 +99,8 @@ double cpuSeconds(qint64 pid)
 }
 
 // A program started as a new user would start it: for CorvoDriver a fresh application folder
-// whose service addresses point at a closed local port, for both a fresh home.
+// whose service addresses point at a closed local port (over https, as the program's own), for
+// both a fresh home.
 class Subject
 {
 public:
@@ -130,8 +132,10 @@ public:
             if (!QFile::copy(builtProgram(), m_program))
                 m_program.clear();
             QSettings service(m_appDir + QStringLiteral("/system/service.ini"), QSettings::IniFormat);
-            service.setValue(QStringLiteral("Service/cloudBaseUrl"), QStringLiteral("http://127.0.0.1:9"));
-            service.setValue(QStringLiteral("Service/analyticsCollectUrl"), QStringLiteral("http://127.0.0.1:9/c"));
+            // Over https like the program's own addresses: its first requests load the TLS
+            // library, some 4.5 MB of a user's idle memory.
+            service.setValue(QStringLiteral("Service/cloudBaseUrl"), QStringLiteral("https://127.0.0.1:9"));
+            service.setValue(QStringLiteral("Service/analyticsCollectUrl"), QStringLiteral("https://127.0.0.1:9/c"));
             env.insert(QStringLiteral("CORVO_VIRTUAL_DEVICES"), devices);
             // The restarter search ends only this bench's children.
             env.insert(QStringLiteral("CORVO_PROCESS_SCOPE"), QString::number(QCoreApplication::applicationPid()));
@@ -490,5 +494,6 @@ int main(int argc, char *argv[])
                     (cpuSeconds(other.pid()) - piperBefore) * 100.0 / idleSeconds);
     std::printf("  target: at most %.1f %% of a core: %.3f %%  %s\n", kIdleCpuTargetPercent, corvoPercent,
                 verdict(corvoPercent <= kIdleCpuTargetPercent));
+    std::printf("  CorvoDriver's resident memory at the end: %.1f MB\n", residentMb(corvo.pid()));
     return 0;
 }

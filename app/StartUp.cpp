@@ -10,11 +10,13 @@
 #include <QDebug>
 #include <QDesktopWidget>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QList>
 #include <QMap>
 #include <QMetaEnum>
 #include <QNetworkConfigurationManager>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
@@ -60,6 +62,22 @@ bool isTraditionalChinese(const QLocale &locale)
 
 } // namespace
 
+namespace {
+
+// Where libdbus looks for the session bus when its address is not set: the user's bus in the
+// runtime folder, then dbus-launch, which finds the display's bus or starts one.
+bool sessionBusCanBeFound()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return true;
+    return !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
+}
+
+} // namespace
+
 void applyQtEnvironmentDefaults()
 {
     struct Default {
@@ -75,6 +93,11 @@ void applyQtEnvironmentDefaults()
         if (!qEnvironmentVariableIsSet(setting.name))
             qputenv(setting.name, setting.value);
     }
+    // With no session bus to be found, the first accessibility check (the first button text)
+    // had libdbus fork the whole program to run a dbus-launch that is not there: some 20 ms
+    // on the way to the window, and every page of the heap copied on its next write.
+    if (!sessionBusCanBeFound())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 void limitHeapArenas()

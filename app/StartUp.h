@@ -8,11 +8,13 @@ class QWidget;
 
 // The pieces of the program's start that main runs before the window shows.
 
-// Qt settings from the environment whose defaults cost this program for nothing, each left as
-// it is when the user set it: OpenGL set up on X11 for the first window (QT_XCB_GL_INTEGRATION;
-// nothing is drawn with it), and the network bearer's poll of the network interfaces every
-// 10 s while any network access object exists (QT_BEARER_POLL_TIMEOUT; the program uses no
-// bearer state). Before the application object exists.
+// Settings from the environment whose defaults cost this program for nothing, each left as it
+// is when the user set it: OpenGL set up on X11 for the first window (QT_XCB_GL_INTEGRATION;
+// nothing is drawn with it), the network bearer's poll of the network interfaces every 10 s
+// while any network access object exists (QT_BEARER_POLL_TIMEOUT; the program uses no bearer
+// state), and the search for a session bus where none can be found (DBUS_SESSION_BUS_ADDRESS
+// "disabled:" when there is neither the user's bus nor dbus-launch). Before the application
+// object exists.
 void applyQtEnvironmentDefaults();
 
 // At most two heaps for all threads, before any thread starts: each of the program's threads

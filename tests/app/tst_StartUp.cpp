@@ -11,9 +11,11 @@
 #include "style/BoldFont.h"
 #include "platform/hid/MouseModelTable.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <limits>
@@ -373,6 +375,72 @@ private slots:
         else
             qunsetenv(name);
         QVERIFY(isSet);
+        QCOMPARE(value, expected);
+    }
+
+    // Told there is no session bus only where libdbus could not find one: neither the user's
+    // address, nor the runtime folder's bus, nor a dbus-launch to ask.
+    void sessionBusSearchOnlyWhereOneCanBeFound_data()
+    {
+        QTest::addColumn<bool>("addressSet");
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<bool>("runtimeBus");
+        QTest::addColumn<bool>("dbusLaunch");
+        QTest::addColumn<bool>("expectSet");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("nowhere") << false << QByteArray() << false << false << true << QByteArray("disabled:");
+        QTest::newRow("user's address") << true << QByteArray("unix:path=/run/x") << false << false << true
+                                        << QByteArray("unix:path=/run/x");
+        QTest::newRow("user's empty address") << true << QByteArray() << false << false << true << QByteArray();
+        QTest::newRow("runtime folder's bus") << false << QByteArray() << true << false << false << QByteArray();
+        QTest::newRow("dbus-launch on the path") << false << QByteArray() << false << true << false << QByteArray();
+    }
+    void sessionBusSearchOnlyWhereOneCanBeFound()
+    {
+        QFETCH(bool, addressSet);
+        QFETCH(QByteArray, address);
+        QFETCH(bool, runtimeBus);
+        QFETCH(bool, dbusLaunch);
+        QFETCH(bool, expectSet);
+        QFETCH(QByteArray, expected);
+        struct Saved {
+            QByteArray name;
+            bool set;
+            QByteArray value;
+        };
+        std::vector<Saved> saved;
+        for (const char *name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "PATH", "QT_XCB_GL_INTEGRATION",
+                                 "QT_BEARER_POLL_TIMEOUT"})
+            saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        QTemporaryDir runtime;
+        QTemporaryDir bin;
+        if (runtimeBus) {
+            QFile bus(runtime.filePath(QStringLiteral("bus")));
+            QVERIFY(bus.open(QIODevice::WriteOnly));
+        }
+        if (dbusLaunch) {
+            QFile launcher(bin.filePath(QStringLiteral("dbus-launch")));
+            QVERIFY(launcher.open(QIODevice::WriteOnly));
+            launcher.write("#!/bin/sh\n");
+            launcher.close();
+            QVERIFY(launcher.setPermissions(launcher.permissions() | QFileDevice::ExeOwner));
+        }
+        if (addressSet)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        applyQtEnvironmentDefaults();
+        const bool isSet = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray value = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        for (const Saved &variable : saved) {
+            if (variable.set)
+                qputenv(variable.name, variable.value);
+            else
+                qunsetenv(variable.name);
+        }
+        QCOMPARE(isSet, expectSet);
         QCOMPARE(value, expected);
     }
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qtbase5-dev qttools5-dev-tools qtdeclarative5-dev libqt5svg5-dev
+  qtbase5-dev qttools5-dev-tools libqt5svg5-dev
   libquazip1-qt5-dev libsodium-dev libfontconfig-dev
   fonts-wqy-microhei fonts-dejavu-core
 )

@@ -5,7 +5,6 @@
 #include "profile/IniFile.h"
 
 #include <QNetworkAccessManager>
-#include <QQmlEngine>
 
 GAnalytics::GAnalytics(QObject *parent)
     : QObject(parent)
@@ -84,20 +83,6 @@ void GAnalytics::setSendInterval(int msec)
 }
 
 bool GAnalytics::isSending() const { return d->isSending; }
-
-void GAnalytics::classBegin()
-{
-    QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
-        return;
-    if (d->networkManager && d->networkManager->parent() == d)
-        d->networkManager->deleteLater();
-    d->networkManager = engine->networkAccessManager();
-}
-
-void GAnalytics::componentComplete()
-{
-}
 
 void GAnalytics::sendEvent(const QString &category, const QString &action, const QString &label,
                            const QVariant &value, const QVariantMap &customValues)

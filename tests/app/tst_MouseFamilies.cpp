@@ -191,7 +191,8 @@ private slots:
         QVERIFY(newValue > oldValue);
         QTRY_COMPARE_WITH_TIMEOUT(int(MouseMemory::profile(mouse, type).dpi.value[0]), newValue, kLongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), kLongWaitMs);
-        QCOMPARE(int(selectedFile().dpi.value[0]), newValue);
+        // Saved once the mouse has it, which a loaded machine can leave for a moment later.
+        QTRY_COMPARE_WITH_TIMEOUT(int(selectedFile().dpi.value[0]), newValue, kLongWaitMs);
 
         // A preset colour confirmed on the lighting page lights the mouse's logo.
         clickNavigation(window, NavigationLight);

@@ -3,8 +3,8 @@
 #include "ui_MainWindow.h"
 
 #include "app/AppResources.h"
-#include "app/WindowBackground.h"
 #include "app/StartUp.h"
+#include "app/WindowBackground.h"
 #include "app/WindowBuffer.h"
 #include "shell/DeviceInexistenceWidget.h"
 #include "shell/FindProcess.h"

@@ -30,7 +30,8 @@ int main(int argc, char *argv[])
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // OpenGL set up for nothing was a sixth of the start on X11 and some 50 MB; the bearer's
-    // poll woke the program every 10 s.
+    // poll woke the program every 10 s; libdbus forked the program to look for a session bus
+    // that could not be found.
     applyQtEnvironmentDefaults();
 
     QStringList arguments;

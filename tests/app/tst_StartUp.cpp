@@ -44,6 +44,38 @@ qint64 deadProcessId()
     return id;
 }
 
+// The environment variables named, as they were, put back when it goes (also when a check
+// failed half-way): applyQtEnvironmentDefaults sets several of them in this process.
+class SavedEnvironment
+{
+public:
+    SavedEnvironment()
+    {
+        for (const char *name : {"QT_XCB_GL_INTEGRATION", "QT_BEARER_POLL_TIMEOUT", "DBUS_SESSION_BUS_ADDRESS",
+                                 "XDG_RUNTIME_DIR", "PATH"})
+            m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~SavedEnvironment()
+    {
+        for (const Variable &variable : m_saved) {
+            if (variable.set)
+                qputenv(variable.name, variable.value);
+            else
+                qunsetenv(variable.name);
+        }
+    }
+    SavedEnvironment(const SavedEnvironment &) = delete;
+    SavedEnvironment &operator=(const SavedEnvironment &) = delete;
+
+private:
+    struct Variable {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Variable> m_saved;
+};
+
 QStringList logLines(const QString &path)
 {
     QFile file(path);
@@ -361,21 +393,14 @@ private slots:
         QFETCH(bool, userSet);
         QFETCH(QByteArray, userValue);
         QFETCH(QByteArray, expected);
-        const bool wasSet = qEnvironmentVariableIsSet(name);
-        const QByteArray before = qgetenv(name);
+        const SavedEnvironment saved;
         if (userSet)
             qputenv(name, userValue);
         else
             qunsetenv(name);
         applyQtEnvironmentDefaults();
-        const bool isSet = qEnvironmentVariableIsSet(name);
-        const QByteArray value = qgetenv(name);
-        if (wasSet)
-            qputenv(name, before);
-        else
-            qunsetenv(name);
-        QVERIFY(isSet);
-        QCOMPARE(value, expected);
+        QVERIFY(qEnvironmentVariableIsSet(name));
+        QCOMPARE(qgetenv(name), expected);
     }
 
     // Told there is no session bus only where libdbus could not find one: neither the user's
@@ -403,15 +428,7 @@ private slots:
         QFETCH(bool, dbusLaunch);
         QFETCH(bool, expectSet);
         QFETCH(QByteArray, expected);
-        struct Saved {
-            QByteArray name;
-            bool set;
-            QByteArray value;
-        };
-        std::vector<Saved> saved;
-        for (const char *name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "PATH", "QT_XCB_GL_INTEGRATION",
-                                 "QT_BEARER_POLL_TIMEOUT"})
-            saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        const SavedEnvironment saved;
         QTemporaryDir runtime;
         QTemporaryDir bin;
         if (runtimeBus) {
@@ -432,16 +449,8 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         qputenv("PATH", QFile::encodeName(bin.path()));
         applyQtEnvironmentDefaults();
-        const bool isSet = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
-        const QByteArray value = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        for (const Saved &variable : saved) {
-            if (variable.set)
-                qputenv(variable.name, variable.value);
-            else
-                qunsetenv(variable.name);
-        }
-        QCOMPARE(isSet, expectSet);
-        QCOMPARE(value, expected);
+        QCOMPARE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), expectSet);
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), expected);
     }
 
     void loadFontFileReportsFailure()

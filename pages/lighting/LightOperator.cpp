@@ -188,7 +188,9 @@ void LightOperator::setupSlider(int listId)
         ui->label_Left->setText(tr("慢"));
         ui->label_Right->setText(tr("快"));
         m_slider->setRangeAndStep(m_speedMinimum, m_speedMaximum, 1);
-        // The device counts 0 as fastest; the slider shows fast on the right.
+        // The device counts 0 as fastest; the slider shows fast on the right. A new Varen mouse
+        // reports 5, which lands on 0: setValue bounds it to the slow end, and the mouse keeps
+        // its 5 until the user moves the slider.
         m_slider->setValue(std::abs(m_speedMaximum - current.speed));
     } else {
         m_slider->hide();

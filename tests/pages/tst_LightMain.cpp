@@ -333,6 +333,8 @@ void TestLightMain::zoneShowsItsStoredMode_data()
     QTest::newRow("steady") << 1 << 0 << "灯光常亮" << brightness << 6;
     QTest::newRow("breathing at device speed 4 is slow") << 2 << 4 << "呼吸模式" << speedLabels << 1;
     QTest::newRow("breathing at device speed 0 is fast") << 2 << 0 << "呼吸模式" << speedLabels << 5;
+    // A new Varen mouse reports 5 (its effect template), beyond the page's 0..4.
+    QTest::newRow("breathing at a new mouse's speed 5 is slow") << 2 << 5 << "呼吸模式" << speedLabels << 1;
     QTest::newRow("apm breathing") << 3 << 0 << "Apm呼吸模式" << none << -1;
     QTest::newRow("spectrum") << 4 << 0 << "光谱循环" << none << -1;
     QTest::newRow("colour intrigue") << 5 << 0 << "幻彩模式" << none << -1;

@@ -28,6 +28,9 @@ namespace {
 // What main writes once the window shows.
 const QString kStarted = QStringLiteral("window shown");
 
+// What a start logs when it finds a lock that names no owner yet.
+const QString kLockWaited = QStringLiteral("lock file without an owner yet");
+
 // The single-instance lock a run of the program takes in its temporary folder.
 QString lockPath(const CorvoProgram &program)
 {
@@ -185,27 +188,40 @@ private slots:
     }
 
     // A run killed between creating its lock and writing its owner leaves an empty lock: a lock
-    // that names no live process must not pass for a running copy.
+    // that names no live process must not pass for a running copy. One naming a process that is
+    // gone is taken at once; an empty or garbled one only once it is old enough that no start
+    // can still be writing it, and a fresh one is waited for until then.
     void lockWithoutLiveOwnerIsTakenOver_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("garbled") << QByteArray("not a lock\n");
-        QTest::newRow("owner gone") << QByteArray::number(deadProcessId()) + "\nCorvoDriver\n"
-                                           + QSysInfo::machineHostName().toUtf8() + "\n";
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("waited");
+        const QByteArray gone = QByteArray::number(deadProcessId()) + "\nCorvoDriver\n"
+                                + QSysInfo::machineHostName().toUtf8() + "\n";
+        QTest::newRow("empty") << QByteArray() << 0 << true;
+        QTest::newRow("garbled") << QByteArray("not a lock\n") << 0 << true;
+        QTest::newRow("owner gone") << gone << 0 << false;
+        QTest::newRow("empty, left long ago") << QByteArray() << 3600 << false;
+        QTest::newRow("garbled, left long ago") << QByteArray("not a lock\n") << 3600 << false;
     }
     void lockWithoutLiveOwnerIsTakenOver()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, waited);
         CorvoProgram program;
         QVERIFY(program.isValid());
         QFile lock(lockPath(program));
         QVERIFY(lock.open(QIODevice::WriteOnly));
         QCOMPARE(lock.write(content), qint64(content.size()));
+        QVERIFY(lock.flush());
+        if (ageSeconds > 0)
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
         lock.close();
         QVERIFY(program.start({"-d"}));
         QVERIFY2(program.waitForLogLine(": " + kStarted + "\n"), qPrintable(program.logText()));
         QCOMPARE(program.process().state(), QProcess::Running);
+        QCOMPARE(program.logText().contains(kLockWaited), waited);
 
         // It holds the lock now: a second start hands over to it.
         CorvoProgram second;
@@ -227,6 +243,42 @@ private slots:
         QCOMPARE(program.waitForExit(), 255);
         QVERIFY(!program.logText().contains(": " + kStarted + "\n"));
         QVERIFY(lock.exists());
+    }
+
+    // Two starts at once: the first has created its lock and not yet locked or written it when
+    // the second looks. The second must wait for it, and hand over once it names its owner.
+    void lockBeingWrittenIsNotTakenOver()
+    {
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        // Made by the first start: empty and unlocked, and kept fresh until the second has seen
+        // it, however slowly this machine starts it.
+        QFile lock(lockPath(program));
+        QVERIFY(lock.open(QIODevice::ReadWrite | QIODevice::NewOnly));
+        QVERIFY(program.start({"-d"}));
+        QElapsedTimer clock;
+        clock.start();
+        while (!program.logText().contains(kLockWaited) && !program.logText().contains(": " + kStarted + "\n")
+               && program.process().state() == QProcess::Running && clock.elapsed() < 60000) {
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+            QTest::qWait(20);
+        }
+        QVERIFY2(program.logText().contains(kLockWaited), qPrintable(program.logText()));
+        QVERIFY2(!program.logText().contains(": " + kStarted + "\n"), "the second start took the first one's lock");
+
+        // The first start goes on as QLockFile does: it locks the file and writes its owner.
+        QCOMPARE(::flock(lock.handle(), LOCK_EX), 0);
+        const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + "\n"
+                                 + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n"
+                                 + QSysInfo::machineHostName().toUtf8() + "\n";
+        QCOMPARE(lock.write(owner), qint64(owner.size()));
+        QVERIFY(lock.flush());
+
+        QCOMPARE(program.waitForExit(), 255); // handed over to the running copy
+        QVERIFY(!program.logText().contains(": " + kStarted + "\n"));
+        QFile left(lockPath(program));
+        QVERIFY(left.open(QIODevice::ReadOnly));
+        QCOMPARE(left.readAll(), owner);
     }
 
     void translationPathFollowsSystemLanguage_data()

@@ -586,6 +586,60 @@ private slots:
         QCOMPARE(script.readAllStandardError(), QByteArray());
     }
 
+    // "--find-mouse ROOT" on a tree the user names, with a node made to trap a reader: it ends,
+    // and reports only a device that is really there.
+    void findMouseOnAHostileTree_data()
+    {
+        QTest::addColumn<QString>("hidId");    // of hidraw0
+        QTest::addColumn<QString>("file");     // of hidraw0's device folder, replaced
+        QTest::addColumn<QString>("with");     // "fifo" or a link target
+        QTest::addColumn<bool>("mouseBeside"); // hidraw1: a Corvo lark
+        QTest::addColumn<QString>("found");    // the line printed; empty: none, exit code 1
+        const QString receiver = QStringLiteral("0003:00003A5C:00001804");
+        const QString lark = QStringLiteral("Corvo lark mouse (3a5c:421b)");
+        QTest::newRow("uevent a FIFO") << receiver << "uevent" << "fifo" << true << lark;
+        QTest::newRow("descriptor from /dev/zero") << receiver << "report_descriptor" << "/dev/zero" << true << lark;
+        QTest::newRow("vendor past 16 bits") << "0003:00013A5C:00001804" << "" << "" << false << "";
+        QTest::newRow("product past 16 bits") << "0003:00003A5C:00011804" << "" << "" << false << "";
+    }
+    void findMouseOnAHostileTree()
+    {
+        QFETCH(QString, hidId);
+        QFETCH(QString, file);
+        QFETCH(QString, with);
+        QFETCH(bool, mouseBeside);
+        QFETCH(QString, found);
+        SysfsFixture fixture;
+        QVERIFY(fixture.isValid());
+        QVERIFY(fixture.addNode(0, hidId, QStringLiteral("trap"), FixtureDescriptor::twoVendorCollections()));
+        if (mouseBeside)
+            QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("lark"),
+                                    FixtureDescriptor::twoVendorCollections()));
+        if (with == QLatin1String("fifo"))
+            QVERIFY(SysfsFixture::replaceWithFifo(fixture.deviceFile(0, file)));
+        else if (!with.isEmpty())
+            QVERIFY(SysfsFixture::replaceWithLink(fixture.deviceFile(0, file), with));
+
+        QProcess program;
+        const QStringList command{CorvoProgram::builtProgram("CorvoDriver"), "--find-mouse", QFileInfo(fixture.sysfs()).path()};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // A sanitized program maps terabytes of shadow memory: no cap on it.
+        program.start(command.first(), command.mid(1));
+#else
+        // Capped at 1 GiB of address space, more than twice what it takes: a reader that runs away
+        // runs out of memory as it would on a user's machine, only sooner.
+        program.start(QStringLiteral("sh"), QStringList{"-c", "ulimit -v 1048576 && exec \"$0\" \"$@\""} + command);
+#endif
+        // Generous: a loaded machine is slow, a reader that hangs or runs away never ends.
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        QVERIFY2(ended, "--find-mouse did not end");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), found);
+        QCOMPARE(program.exitCode(), found.isEmpty() ? 1 : 0);
+    }
+
     void metaTypesByTheirSignalNames_data()
     {
         QTest::addColumn<QByteArray>("name");

@@ -1,5 +1,7 @@
 #include "app/QtSingleApplication.h"
 
+#include "platform/LockFileTakeover.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDebug>
@@ -10,8 +12,6 @@
 #include <QThread>
 #include <QWidget>
 
-#include <cerrno>
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -33,30 +33,12 @@ QtSingleApplication::QtSingleApplication(const QString &id, int &argc, char **ar
 {
     const QString lockPath = QDir::temp().filePath(serverName(id) + QStringLiteral(".lock"));
     m_lock = std::make_unique<QLockFile>(lockPath);
-    // Never given up on age: the lock is stale only when its owner is gone.
+    // Never given up on age alone: the lock is stale only when its owner is gone. An empty one
+    // may be another start's, made this very moment, and is waited for until its grace passed.
     m_lock->setStaleLockTime(0);
-    m_primary = m_lock->tryLock(0);
-    if (!m_primary && !namesLiveOwner(*m_lock)) {
-        // A run killed between creating the lock and writing its owner leaves it empty, and
-        // QLockFile keeps such a lock for ever. Its owner holds it locked while it lives,
-        // so removing it fails while anyone still holds it.
-        if (m_lock->removeStaleLockFile()) {
-            qWarning() << "single instance: took over a lock without a live owner:" << lockPath;
-            m_primary = m_lock->tryLock(0);
-        }
-    }
+    m_primary = LockFileTakeover::lockTakingOver(*m_lock, lockPath, 0);
     if (m_primary)
         listen();
-}
-
-bool QtSingleApplication::namesLiveOwner(const QLockFile &lock)
-{
-    qint64 pid = 0;
-    QString hostName;
-    QString appName;
-    if (!lock.getLockInfo(&pid, &hostName, &appName) || pid <= 0)
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 QtSingleApplication::~QtSingleApplication()

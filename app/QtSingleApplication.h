@@ -13,7 +13,7 @@ class QLocalServer;
 // socket of the same name and listens on it; a later process finds the lock taken and can
 // hand the first one a text (sendMessage), which arrives there as messageReceived (queued, after
 // the socket's handler). A lock left by a process that died is taken over, also one that names
-// no owner at all.
+// no owner at all once it has stayed so for a grace period (LockFileTakeover).
 // Socket and lock live in the user's temporary folder.
 class QtSingleApplication : public QApplication
 {
@@ -43,8 +43,6 @@ signals:
     void messageReceived(const QString &message);
 
 private:
-    // False for a lock whose owner cannot be read (empty or garbled) or is no longer running.
-    static bool namesLiveOwner(const QLockFile &lock);
     void listen();
     void readConnection();
 

@@ -1,5 +1,6 @@
 #include "profile/IniFile.h"
 
+#include "platform/LockFileTakeover.h"
 #include "profile/FileHelpers.h"
 #include "profile/IniFormat.h"
 
@@ -13,39 +14,11 @@
 #include <QTextCodec>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
 // Far beyond the few milliseconds a writer holds the lock.
 constexpr int LockWaitMsec = 5000;
-
-// QLockFile holds an flock on its lock file for as long as it holds the lock. A lock file
-// that can be flocked here therefore belongs to no one: a process killed while creating or
-// holding it left it behind, maybe empty, and QLockFile alone would wait until it is 30 s
-// old. Kept only when it names a running process (a file system without flock).
-void removeLockOfNoLiveProcess(const QString &lockPath)
-{
-    const QByteArray native = QFile::encodeName(lockPath);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        char buffer[64];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        const qint64 pid = n > 0 ? QByteArray(buffer, int(n)).split('\n').value(0).toLongLong() : 0;
-        const bool ownerRunning = pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-        if (!ownerRunning) {
-            qDebug() << "IniFile: removed a lock left by a process that is gone" << lockPath;
-            ::unlink(native.constData());
-        }
-    }
-    ::close(fd);
-}
 
 QTextCodec *codecNamed(const char *codecName)
 {
@@ -88,11 +61,11 @@ bool update(const QString &path, const QVariantMap &values, const QStringList &r
         return false;
     }
     const QString lockPath = file.absoluteFilePath() + QStringLiteral(".lock");
-    removeLockOfNoLiveProcess(lockPath);
     QLockFile lock(lockPath);
-    // Its age says nothing about its holder; a lock of no live process was cleared above.
+    // Its age alone says nothing about its holder: a lock of no live process is taken over,
+    // an empty one once it has stayed empty longer than a writer takes to write it.
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(LockWaitMsec)) {
+    if (!LockFileTakeover::lockTakingOver(lock, lockPath, LockWaitMsec)) {
         qWarning() << "IniFile: lock not free, nothing written" << lockPath << lock.error();
         return false;
     }

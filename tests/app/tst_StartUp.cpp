@@ -28,6 +28,9 @@ namespace {
 // What main writes once the window shows.
 const QString kStarted = QStringLiteral("window shown");
 
+// What a start logs when it finds a lock that names no owner yet.
+const QString kLockWaited = QStringLiteral("lock file without an owner yet");
+
 // The single-instance lock a run of the program takes in its temporary folder.
 QString lockPath(const CorvoProgram &program)
 {
@@ -185,27 +188,40 @@ private slots:
     }
 
     // A run killed between creating its lock and writing its owner leaves an empty lock: a lock
-    // that names no live process must not pass for a running copy.
+    // that names no live process must not pass for a running copy. One naming a process that is
+    // gone is taken at once; an empty or garbled one only once it is old enough that no start
+    // can still be writing it, and a fresh one is waited for until then.
     void lockWithoutLiveOwnerIsTakenOver_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("garbled") << QByteArray("not a lock\n");
-        QTest::newRow("owner gone") << QByteArray::number(deadProcessId()) + "\nCorvoDriver\n"
-                                           + QSysInfo::machineHostName().toUtf8() + "\n";
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("waited");
+        const QByteArray gone = QByteArray::number(deadProcessId()) + "\nCorvoDriver\n"
+                                + QSysInfo::machineHostName().toUtf8() + "\n";
+        QTest::newRow("empty") << QByteArray() << 0 << true;
+        QTest::newRow("garbled") << QByteArray("not a lock\n") << 0 << true;
+        QTest::newRow("owner gone") << gone << 0 << false;
+        QTest::newRow("empty, left long ago") << QByteArray() << 3600 << false;
+        QTest::newRow("garbled, left long ago") << QByteArray("not a lock\n") << 3600 << false;
     }
     void lockWithoutLiveOwnerIsTakenOver()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, waited);
         CorvoProgram program;
         QVERIFY(program.isValid());
         QFile lock(lockPath(program));
         QVERIFY(lock.open(QIODevice::WriteOnly));
         QCOMPARE(lock.write(content), qint64(content.size()));
+        QVERIFY(lock.flush());
+        if (ageSeconds > 0)
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
         lock.close();
         QVERIFY(program.start({"-d"}));
         QVERIFY2(program.waitForLogLine(": " + kStarted + "\n"), qPrintable(program.logText()));
         QCOMPARE(program.process().state(), QProcess::Running);
+        QCOMPARE(program.logText().contains(kLockWaited), waited);
 
         // It holds the lock now: a second start hands over to it.
         CorvoProgram second;
@@ -227,6 +243,42 @@ private slots:
         QCOMPARE(program.waitForExit(), 255);
         QVERIFY(!program.logText().contains(": " + kStarted + "\n"));
         QVERIFY(lock.exists());
+    }
+
+    // Two starts at once: the first has created its lock and not yet locked or written it when
+    // the second looks. The second must wait for it, and hand over once it names its owner.
+    void lockBeingWrittenIsNotTakenOver()
+    {
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        // Made by the first start: empty and unlocked, and kept fresh until the second has seen
+        // it, however slowly this machine starts it.
+        QFile lock(lockPath(program));
+        QVERIFY(lock.open(QIODevice::ReadWrite | QIODevice::NewOnly));
+        QVERIFY(program.start({"-d"}));
+        QElapsedTimer clock;
+        clock.start();
+        while (!program.logText().contains(kLockWaited) && !program.logText().contains(": " + kStarted + "\n")
+               && program.process().state() == QProcess::Running && clock.elapsed() < 60000) {
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+            QTest::qWait(20);
+        }
+        QVERIFY2(program.logText().contains(kLockWaited), qPrintable(program.logText()));
+        QVERIFY2(!program.logText().contains(": " + kStarted + "\n"), "the second start took the first one's lock");
+
+        // The first start goes on as QLockFile does: it locks the file and writes its owner.
+        QCOMPARE(::flock(lock.handle(), LOCK_EX), 0);
+        const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + "\n"
+                                 + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n"
+                                 + QSysInfo::machineHostName().toUtf8() + "\n";
+        QCOMPARE(lock.write(owner), qint64(owner.size()));
+        QVERIFY(lock.flush());
+
+        QCOMPARE(program.waitForExit(), 255); // handed over to the running copy
+        QVERIFY(!program.logText().contains(": " + kStarted + "\n"));
+        QFile left(lockPath(program));
+        QVERIFY(left.open(QIODevice::ReadOnly));
+        QCOMPARE(left.readAll(), owner);
     }
 
     void translationPathFollowsSystemLanguage_data()
@@ -532,6 +584,60 @@ private slots:
         QVERIFY2(lines[0].startsWith(firstLine), qPrintable(lines[0]));
         QCOMPARE(lines[1], "[" + chosen + "]");
         QCOMPARE(script.readAllStandardError(), QByteArray());
+    }
+
+    // "--find-mouse ROOT" on a tree the user names, with a node made to trap a reader: it ends,
+    // and reports only a device that is really there.
+    void findMouseOnAHostileTree_data()
+    {
+        QTest::addColumn<QString>("hidId");    // of hidraw0
+        QTest::addColumn<QString>("file");     // of hidraw0's device folder, replaced
+        QTest::addColumn<QString>("with");     // "fifo" or a link target
+        QTest::addColumn<bool>("mouseBeside"); // hidraw1: a Corvo lark
+        QTest::addColumn<QString>("found");    // the line printed; empty: none, exit code 1
+        const QString receiver = QStringLiteral("0003:00003A5C:00001804");
+        const QString lark = QStringLiteral("Corvo lark mouse (3a5c:421b)");
+        QTest::newRow("uevent a FIFO") << receiver << "uevent" << "fifo" << true << lark;
+        QTest::newRow("descriptor from /dev/zero") << receiver << "report_descriptor" << "/dev/zero" << true << lark;
+        QTest::newRow("vendor past 16 bits") << "0003:00013A5C:00001804" << "" << "" << false << "";
+        QTest::newRow("product past 16 bits") << "0003:00003A5C:00011804" << "" << "" << false << "";
+    }
+    void findMouseOnAHostileTree()
+    {
+        QFETCH(QString, hidId);
+        QFETCH(QString, file);
+        QFETCH(QString, with);
+        QFETCH(bool, mouseBeside);
+        QFETCH(QString, found);
+        SysfsFixture fixture;
+        QVERIFY(fixture.isValid());
+        QVERIFY(fixture.addNode(0, hidId, QStringLiteral("trap"), FixtureDescriptor::twoVendorCollections()));
+        if (mouseBeside)
+            QVERIFY(fixture.addNode(1, QStringLiteral("0003:00003A5C:0000421B"), QStringLiteral("lark"),
+                                    FixtureDescriptor::twoVendorCollections()));
+        if (with == QLatin1String("fifo"))
+            QVERIFY(SysfsFixture::replaceWithFifo(fixture.deviceFile(0, file)));
+        else if (!with.isEmpty())
+            QVERIFY(SysfsFixture::replaceWithLink(fixture.deviceFile(0, file), with));
+
+        QProcess program;
+        const QStringList command{CorvoProgram::builtProgram("CorvoDriver"), "--find-mouse", QFileInfo(fixture.sysfs()).path()};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // A sanitized program maps terabytes of shadow memory: no cap on it.
+        program.start(command.first(), command.mid(1));
+#else
+        // Capped at 1 GiB of address space, more than twice what it takes: a reader that runs away
+        // runs out of memory as it would on a user's machine, only sooner.
+        program.start(QStringLiteral("sh"), QStringList{"-c", "ulimit -v 1048576 && exec \"$0\" \"$@\""} + command);
+#endif
+        // Generous: a loaded machine is slow, a reader that hangs or runs away never ends.
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        QVERIFY2(ended, "--find-mouse did not end");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), found);
+        QCOMPARE(program.exitCode(), found.isEmpty() ? 1 : 0);
     }
 
     void metaTypesByTheirSignalNames_data()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 // Report descriptors for fixture nodes.
 namespace FixtureDescriptor {
 
@@ -76,6 +78,30 @@ public:
              && write(dev() + QStringLiteral("/hidraw%1").arg(number), QByteArray());
         m_usbFolders.insert(number, sysfs() + QStringLiteral("/devices/pci0000:00/usb%1").arg(plug));
         return ok;
+    }
+
+    // A file of node `number`'s HID device folder ("uevent", "report_descriptor"; "../../bcdDevice"
+    // is its USB device's).
+    QString deviceFile(int number, const QString &name) const
+    {
+        return QDir::cleanPath(QFileInfo(classEntry(number) + QStringLiteral("/device")).canonicalFilePath() + QLatin1Char('/') + name);
+    }
+
+    // What a hostile tree puts in place of a file: a FIFO, which no one writes, or a link.
+    static bool replaceWithFifo(const QString &path)
+    {
+        QFile::remove(path);
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }
+    static bool replaceWithLink(const QString &path, const QString &target)
+    {
+        QFile::remove(path);
+        return QFile::link(target, path);
+    }
+    static bool replaceWithBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile::remove(path);
+        return write(path, bytes);
     }
 
     // Unplugged: the class entry, the device folders and the /dev node go. The kernel never

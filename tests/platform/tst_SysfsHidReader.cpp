@@ -27,6 +27,8 @@ private slots:
     void readsIdsVersionAndProduct_data();
     void readsIdsVersionAndProduct();
     void skipsNodesWithoutIdOrDescriptor();
+    void readsOnlyBoundedRegularFiles_data();
+    void readsOnlyBoundedRegularFiles();
     void hidrawPathsFollowCollections();
     void hidrawQueryOnlyOpenReadsDetails();
     void hidrawReadsANodeOncePerPlug();
@@ -90,6 +92,74 @@ void TestSysfsHidReader::skipsNodesWithoutIdOrDescriptor()
     // Sorted by number, not by name (hidraw10 after hidraw0).
     QCOMPARE(nodes.at(0).name, QStringLiteral("hidraw0"));
     QCOMPARE(nodes.at(1).name, QStringLiteral("hidraw10"));
+}
+
+void TestSysfsHidReader::readsOnlyBoundedRegularFiles_data()
+{
+    QTest::addColumn<QString>("hidId");    // of hidraw0; hidraw1 beside it is a plain mouse
+    QTest::addColumn<QString>("file");     // of hidraw0's device folder, replaced by:
+    QTest::addColumn<QString>("with");     // "fifo", "link:<target>" or "bytes"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("read"); // what nodes() gives
+
+    const QString lark = QStringLiteral("0003:00003A5C:0000421B");
+    const QString mouse = QStringLiteral("hidraw1 046e:1234 v0000");
+    const QStringList onlyMouse{mouse};
+    const QByteArray uevent = "HID_ID=" + lark.toLatin1() + "\nHID_NAME=Lark\n";
+    // Each of these would hang the scan or read until memory runs out.
+    QTest::newRow("uevent a FIFO") << lark << "uevent" << "fifo" << QByteArray() << onlyMouse;
+    QTest::newRow("uevent from /dev/zero") << lark << "uevent" << "link:/dev/zero" << QByteArray() << onlyMouse;
+    QTest::newRow("descriptor a FIFO") << lark << "report_descriptor" << "fifo" << QByteArray() << onlyMouse;
+    QTest::newRow("descriptor from /dev/zero") << lark << "report_descriptor" << "link:/dev/zero" << QByteArray()
+                                               << onlyMouse;
+    QTest::newRow("uevent past a few KiB") << lark << "uevent" << "bytes"
+                                           << uevent + "HID_PHYS=" + QByteArray(64 * 1024, 'x') + "\n" << onlyMouse;
+    QTest::newRow("descriptor past the kernel's largest")
+        << lark << "report_descriptor" << "bytes" << QByteArray(4097, '\x05') << onlyMouse;
+    QTest::newRow("descriptor of the kernel's largest size")
+        << lark << "report_descriptor" << "bytes" << QByteArray(4096, '\x05')
+        << QStringList{QStringLiteral("hidraw0 3a5c:421b v0112"), mouse};
+    // Version and product string are only extras: the node is read without them.
+    QTest::newRow("version a FIFO") << lark << "../../bcdDevice" << "fifo" << QByteArray()
+                                    << QStringList{QStringLiteral("hidraw0 3a5c:421b v0000"), mouse};
+    QTest::newRow("product string from /dev/zero") << lark << "../../product" << "link:/dev/zero" << QByteArray()
+                                                   << QStringList{QStringLiteral("hidraw0 3a5c:421b v0112"), mouse};
+    // HID_ID's fields are printed with 32 bits: cut to 16, these would pass for a Tovik receiver.
+    QTest::newRow("vendor past 16 bits") << "0003:00013A5C:00001804" << "" << "" << QByteArray() << onlyMouse;
+    QTest::newRow("product past 16 bits") << "0003:00003A5C:00011804" << "" << "" << QByteArray() << onlyMouse;
+    QTest::newRow("bus past 16 bits") << "10003:00003A5C:00001804" << "" << "" << QByteArray() << onlyMouse;
+    QTest::newRow("largest ids") << "FFFF:0000FFFF:0000FFFF" << "" << "" << QByteArray()
+                                 << QStringList{QStringLiteral("hidraw0 ffff:ffff v0112"), mouse};
+}
+
+void TestSysfsHidReader::readsOnlyBoundedRegularFiles()
+{
+    QFETCH(QString, hidId);
+    QFETCH(QString, file);
+    QFETCH(QString, with);
+    QFETCH(QByteArray, bytes);
+
+    SysfsFixture fixture;
+    QVERIFY(fixture.addNode(0, hidId, QStringLiteral("Lark"), FixtureDescriptor::plainMouse(), QStringLiteral("Corvo Lark"),
+                            QStringLiteral("0112")));
+    QVERIFY(fixture.addNode(1, QStringLiteral("0003:0000046E:00001234"), QStringLiteral("Mouse"), FixtureDescriptor::plainMouse()));
+    const QString path = fixture.deviceFile(0, file);
+    if (with == QLatin1String("fifo"))
+        QVERIFY(SysfsFixture::replaceWithFifo(path));
+    else if (with.startsWith(QLatin1String("link:")))
+        QVERIFY(SysfsFixture::replaceWithLink(path, with.mid(5)));
+    else if (with == QLatin1String("bytes"))
+        QVERIFY(SysfsFixture::replaceWithBytes(path, bytes));
+
+    QStringList read;
+    for (const SysfsHidNode &node : SysfsHidReader(fixture.sysfs(), fixture.dev()).nodes()) {
+        read << QStringLiteral("%1 %2:%3 v%4")
+                    .arg(node.name)
+                    .arg(node.vendorId, 4, 16, QLatin1Char('0'))
+                    .arg(node.productId, 4, 16, QLatin1Char('0'))
+                    .arg(node.versionNumber, 4, 16, QLatin1Char('0'));
+    }
+    QTEST(read, "read");
 }
 
 void TestSysfsHidReader::hidrawPathsFollowCollections()

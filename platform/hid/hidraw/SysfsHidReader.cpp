@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,18 +15,59 @@
 
 namespace {
 
-QByteArray readFile(const QString &path, bool *ok = nullptr)
+// The kernel's largest report descriptor (HID_MAX_DESCRIPTOR_SIZE).
+constexpr int DescriptorBytes = 4096;
+// A uevent, a USB string or a version: a few lines at most.
+constexpr int TextBytes = 4096;
+
+// A regular file of at most maxBytes, whole; false for anything else. The tree may be one a
+// user names, and sysfs files are links: a FIFO would hang an open or a read, and a link to
+// /dev/zero would be read until memory runs out.
+bool readBounded(const QString &path, int maxBytes, QByteArray &out)
 {
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (ok)
-        *ok = opened;
-    return opened ? file.readAll() : QByteArray();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat file = {};
+    bool ok = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
+    // One byte more than allowed, so that a longer file shows. (A sysfs file's size says
+    // nothing: it is a page or the largest the attribute may be.)
+    QByteArray bytes(ok ? maxBytes + 1 : 0, Qt::Uninitialized);
+    int have = 0;
+    while (ok && have < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        have += int(n);
+    }
+    ::close(fd);
+    if (!ok || have > maxBytes)
+        return false;
+    bytes.truncate(have);
+    out = bytes;
+    return true;
 }
 
 QString readText(const QString &path)
 {
-    return QString::fromUtf8(readFile(path)).trimmed();
+    QByteArray text;
+    return readBounded(path, TextBytes, text) ? QString::fromUtf8(text).trimmed() : QString();
+}
+
+// One field of HID_ID. The kernel prints vendor and product with 32 bits; past 16 bits a
+// value is no USB id, and cutting it would report a device that is not there.
+bool parseIdField(const QString &text, std::uint16_t &out)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    if (!ok || value > 0xFFFF)
+        return false;
+    out = std::uint16_t(value);
+    return true;
 }
 
 // "hidraw" and digits; *number gets them.
@@ -141,9 +183,8 @@ bool SysfsHidReader::readNode(const QString &name, SysfsHidNode &out) const
     if (!isNodeName(QFile::encodeName(name).constData()))
         return false;
     const QString deviceDir = m_sysfsRoot + QStringLiteral("/class/hidraw/") + name + QStringLiteral("/device");
-    bool ok = false;
-    const QByteArray uevent = readFile(deviceDir + QStringLiteral("/uevent"), &ok);
-    if (!ok)
+    QByteArray uevent;
+    if (!readBounded(deviceDir + QStringLiteral("/uevent"), TextBytes, uevent))
         return false;
 
     SysfsHidNode node;
@@ -160,13 +201,8 @@ bool SysfsHidReader::readNode(const QString &name, SysfsHidNode &out) const
         if (key == "HID_ID") {
             // bus:vendor:product, e.g. 0003:00003A5C:00004117
             const QStringList parts = value.split(QLatin1Char(':'));
-            bool b = false, v = false, p = false;
-            if (parts.size() == 3) {
-                node.bus = std::uint16_t(parts[0].toUInt(&b, 16));
-                node.vendorId = std::uint16_t(parts[1].toUInt(&v, 16));
-                node.productId = std::uint16_t(parts[2].toUInt(&p, 16));
-            }
-            haveId = b && v && p;
+            haveId = parts.size() == 3 && parseIdField(parts[0], node.bus) && parseIdField(parts[1], node.vendorId)
+                     && parseIdField(parts[2], node.productId);
         } else if (key == "HID_NAME") {
             hidName = value;
         }
@@ -174,8 +210,7 @@ bool SysfsHidReader::readNode(const QString &name, SysfsHidNode &out) const
     if (!haveId)
         return false;
 
-    node.reportDescriptor = readFile(deviceDir + QStringLiteral("/report_descriptor"), &ok);
-    if (!ok)
+    if (!readBounded(deviceDir + QStringLiteral("/report_descriptor"), DescriptorBytes, node.reportDescriptor))
         return false;
 
     // The USB device (interface's parent) holds the version and the product string alone;

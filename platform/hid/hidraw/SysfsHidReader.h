@@ -44,7 +44,9 @@ struct DeviceNodeIdentity
 };
 
 // Reads the hidraw nodes from a sysfs tree. Both roots are settable so that tests can hand
-// it a fixture tree.
+// it a fixture tree, and "--find-mouse ROOT" one a user names. Its files are read without
+// blocking and with a bound: a node whose uevent or report descriptor is no regular file, or is
+// longer than the kernel makes them, or whose ids do not fit 16 bits, cannot be read.
 class SysfsHidReader
 {
 public:

@@ -1,7 +1,7 @@
-#include "profile/IniFile.h"
+#include "platform/ini/IniFile.h"
 
-#include "profile/FileHelpers.h"
-#include "profile/IniFormat.h"
+#include "platform/AtomicFile.h"
+#include "platform/ini/IniDocument.h"
 
 #include <QDebug>
 #include <QDir>
@@ -12,8 +12,8 @@
 #include <QMutexLocker>
 #include <QTextCodec>
 
-#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -52,28 +52,31 @@ QTextCodec *codecNamed(const char *codecName)
     return codecName ? QTextCodec::codecForName(codecName) : nullptr;
 }
 
-// The file as it is on disk now. A file that is not there reads as empty; false when one
-// that is there cannot be read.
-bool readContents(const QString &path, QTextCodec *codec, IniFormat::Contents &contents)
+// The file's bytes as they are on disk now. A file that is not there reads as empty; false
+// when one that is there cannot be read.
+bool readText(const QString &path, QByteArray &text)
 {
+    text.clear();
     QFile file(path);
-    if (path.isEmpty() || !file.exists()) {
-        contents = IniFormat::Contents();
+    if (path.isEmpty() || !file.exists())
         return true;
-    }
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    contents = IniFormat::parse(text, codec);
-    return true;
+    text = file.readAll();
+    return file.error() == QFileDevice::NoError;
 }
 
-// Every writer: the keys of `values` set, the keys and groups of `removed` gone, all merged
-// into the file as it is on disk under the lock.
-bool update(const QString &path, const QVariantMap &values, const QStringList &removed,
-            const char *codecName)
+IniDocument readDocument(const QString &path, const char *codecName)
+{
+    QByteArray text;
+    if (!readText(path, text))
+        qWarning() << "IniFile: cannot read" << path;
+    return IniDocument(text, codecNamed(codecName));
+}
+
+// Every writer: `edit` applied to the file as it is on disk under the lock.
+bool update(const QString &path, const char *codecName,
+            const std::function<bool(IniDocument &)> &edit)
 {
     // Threads of this process write one at a time, so none meets another's lock file in the
     // moment between its creation and its flock.
@@ -97,61 +100,53 @@ bool update(const QString &path, const QVariantMap &values, const QStringList &r
         return false;
     }
 
-    QTextCodec *codec = codecNamed(codecName);
-    IniFormat::Contents contents;
+    QByteArray text;
     // A file that cannot be read would be replaced by the new keys alone.
-    if (!readContents(path, codec, contents) || !contents.wellFormed) {
+    if (!readText(path, text)) {
         qWarning() << "IniFile: cannot read, nothing written" << path;
         return false;
     }
-    if (contents.utf8Marked)
-        codec = QTextCodec::codecForName("UTF-8");
-    for (const QString &key : removed) {
-        const QString name = IniFormat::normalizedKey(key);
-        const QString below = name + QLatin1Char('/');
-        for (auto it = contents.values.begin(); it != contents.values.end();) {
-            if (name.isEmpty() || it.key() == name || it.key().startsWith(below))
-                it = contents.values.erase(it);
-            else
-                ++it;
-        }
-        contents.kept.erase(std::remove_if(contents.kept.begin(), contents.kept.end(),
-                                           [&](const IniFormat::KeptLine &line) {
-                                               return name.isEmpty() || line.key.startsWith(below);
-                                           }),
-                            contents.kept.end());
+    IniDocument document(text, codecNamed(codecName));
+    if (!edit(document)) {
+        qWarning() << "IniFile: the change would alter other keys, nothing written" << path;
+        return false;
     }
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString key = IniFormat::normalizedKey(it.key());
-        if (!key.isEmpty()) // as QSettings, which refuses an empty key
-            contents.values.insert(key, it.value());
-    }
-    return replaceFileAtomically(path, IniFormat::compose(contents, codec));
+    if (document.text() == text)
+        return true;
+    return replaceFileAtomically(path, document.text());
 }
 
 } // namespace
 
 namespace IniFile {
 
-QVariantMap values(const QString &path, const char *codecName)
+QStringList keys(const QString &path, const char *codecName)
 {
-    IniFormat::Contents contents;
-    if (!readContents(path, codecNamed(codecName), contents))
-        qWarning() << "IniFile: cannot read" << path;
-    return contents.values;
+    return readDocument(path, codecName).keys();
 }
 
 QVariant value(const QString &path, const QString &key, const QVariant &fallback,
                const char *codecName)
 {
-    const QVariantMap all = values(path, codecName);
-    const auto it = all.constFind(IniFormat::normalizedKey(key));
-    return it == all.cend() ? fallback : it.value();
+    return readDocument(path, codecName).value(key, fallback);
 }
 
 bool setValues(const QString &path, const QVariantMap &values, const char *codecName)
 {
-    return update(path, values, QStringList(), codecName);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        // As QSettings, which refuses an empty key.
+        if (IniFormat::normalizedKey(it.key()).isEmpty()) {
+            qWarning() << "IniFile: an empty key, nothing written" << path;
+            return false;
+        }
+    }
+    return update(path, codecName, [&](IniDocument &document) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (!document.setValue(it.key(), it.value()))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool setValue(const QString &path, const QString &key, const QVariant &value, const char *codecName)
@@ -161,7 +156,7 @@ bool setValue(const QString &path, const QString &key, const QVariant &value, co
 
 bool remove(const QString &path, const QString &key, const char *codecName)
 {
-    return update(path, QVariantMap(), QStringList{key}, codecName);
+    return update(path, codecName, [&](IniDocument &document) { return document.remove(key); });
 }
 
 } // namespace IniFile

@@ -2,18 +2,18 @@
 
 #include "platform/AppDir.h"
 #include "platform/ServiceUrl.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDebug>
 #include <QRegularExpression>
-#include <QSettings>
 
 namespace {
 
 QString readValue(const char *key)
 {
-    QSettings ini(ServiceSettings::filePath(), QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    return ini.value(QStringLiteral("Service/") + QLatin1String(key)).toString().trimmed();
+    const QString name = QStringLiteral("Service/") + QLatin1String(key);
+    const QVariant value = IniFile::value(ServiceSettings::filePath(), name, QVariant(), "UTF-8");
+    return value.toString().trimmed();
 }
 
 QString readUrl(const char *key, const QString &fallback)

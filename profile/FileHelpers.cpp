@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -123,29 +122,6 @@ bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
     if (QFileInfo::exists(target) && !overwrite)
         return true;
     return replaceFileAtomically(target, data);
-}
-
-bool replaceFileAtomically(const QString &path, const QByteArray &data)
-{
-    // Temporary file beside the target, renamed over it: a crash or a full disk leaves the
-    // previous content whole.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        qDebug() << "replaceFileAtomically: cannot open" << path << out.errorString();
-        return false;
-    }
-    // commit() does not see a failed flush of what is still buffered (a full disk, a file
-    // size limit): it would rename a truncated file over the good one. Flush first.
-    if (out.write(data) != data.size() || !out.flush()) {
-        qDebug() << "replaceFileAtomically: short write" << path << out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        qDebug() << "replaceFileAtomically: cannot replace" << path << out.errorString();
-        return false;
-    }
-    return true;
 }
 
 bool removeStaleSaveTemporaries(const QString &dir, const QString &savedNamePattern)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -28,9 +30,6 @@ bool createFile(const QString &path);
 // Replaces the file atomically; true only when every byte reached the disk.
 // An existing file with overwrite false is left alone and counts as success.
 bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite);
-// Every file this program rewrites goes through here: the bytes land in a temporary file
-// that is renamed over the target, so a failure (reported as false) leaves the old file whole.
-bool replaceFileAtomically(const QString &path, const QByteArray &data);
 // A save killed between its temporary ("<name>.XXXXXX" beside the target) and the rename
 // leaves that temporary behind, complete or not. Removes, directly in `dir`, the leftovers of
 // saves whose target name matches `savedNamePattern` (a regular expression of the whole

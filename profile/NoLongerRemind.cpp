@@ -1,6 +1,6 @@
 #include "profile/NoLongerRemind.h"
 
-#include "profile/IniFile.h"
+#include "platform/ini/IniFile.h"
 #include "profile/PathHelpers.h"
 
 #include <QDebug>

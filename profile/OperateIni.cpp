@@ -1,6 +1,6 @@
 #include "profile/OperateIni.h"
 
-#include "profile/IniFile.h"
+#include "platform/ini/IniFile.h"
 
 namespace {
 const char IniCodec[] = "UTF-8";

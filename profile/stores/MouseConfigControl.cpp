@@ -1,9 +1,9 @@
 #include "profile/stores/MouseConfigControl.h"
 
 #include "platform/ServiceUrl.h"
+#include "platform/ini/IniFile.h"
 #include "profile/DebugLog.h"
 #include "profile/FileHelpers.h"
-#include "profile/IniFile.h"
 #include "profile/JsonHandle.h"
 #include "profile/PathHelpers.h"
 #include "profile/stores/ConfigQueries.h"

@@ -1,8 +1,8 @@
 #include "shell/analytics/GAnalytics.h"
 
 #include "shell/analytics/GAnalyticsPrivate.h"
+#include "platform/ini/IniFile.h"
 #include "profile/AnalyticsEvents.h"
-#include "profile/IniFile.h"
 
 #include <QNetworkAccessManager>
 

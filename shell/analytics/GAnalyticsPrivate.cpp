@@ -1,7 +1,7 @@
 #include "shell/analytics/GAnalyticsPrivate.h"
 
 #include "platform/ServiceSettings.h"
-#include "profile/IniFile.h"
+#include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -7,9 +7,11 @@
 #include "app/QtSingleApplication.h"
 #include "app/StartUp.h"
 #include "common/AppDirFixture.h"
+#include "common/FileTestSupport.h"
 #include "common/SysfsFixture.h"
 #include "style/BoldFont.h"
 #include "platform/hid/MouseModelTable.h"
+#include "platform/ini/IniFile.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -336,6 +338,56 @@ private slots:
         QVERIFY(program.start({"-d"}));
         QVERIFY(program.waitForLogLine(": " + kStarted + "\n"));
         QVERIFY(!program.logText().contains("Font"));
+    }
+
+    // A settings file holding a stored stream of a type the program never writes, damaged
+    // (type 71 with its size cut short: Qt asks for 2^64-1 bytes): the window and the mouse
+    // open as usual. The damaged value reads as absent; a key the program keeps there itself
+    // is written anew in its place, any other line stays as it was.
+    void damagedSettingsFileLetsTheProgramStart_data()
+    {
+        QTest::addColumn<QString>("file"); // below the folder that holds the application folder
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("rewrittenKey");
+        const QByteArray damaged = "@Variant(\\0\\0\\0G 20)";
+        QTest::newRow("system.ini") << "app/system/system.ini" << "nickName=" + damaged
+                                    << "[INFO]\nemail=a@b.c\nnickName=" + damaged + "\n" << QString();
+        // The service addresses stay on this machine.
+        QTest::newRow("service.ini") << "app/system/service.ini" << "cloudBaseUrl=" + damaged
+                                     << "[Service]\ncloudBaseUrl=" + damaged + "\ncloudBaseUrl=http://127.0.0.1:9\n"
+                                        "analyticsCollectUrl=http://127.0.0.1:9/collect\n"
+                                     << QString();
+        QTest::newRow("the mouse's MouseSetting.ini")
+            << "app/ConfigFiles/MouseFile/plover/MouseSetting.ini" << "selectConfigId=" + damaged
+            << "[General]\nselectConfigId=" + damaged + "\n" << QString();
+        QTest::newRow("analytics identity") << "config/LyraDriver/system/mouse.ini" << "GAnalytics-cid=" + damaged
+                                            << "[General]\nGAnalytics-cid=" + damaged + "\n"
+                                            << "GAnalytics-cid";
+    }
+    void damagedSettingsFileLetsTheProgramStart()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, rewrittenKey);
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        const QString path = QFileInfo(program.appDir()).path() + QLatin1Char('/') + file;
+        QVERIFY(writeRaw(path, text));
+        program.setDevices(QStringLiteral("plover"));
+        QVERIFY(program.start());
+        QVERIFY2(program.waitForErrorLine(kStarted), qPrintable(program.errorOutput().right(2000)));
+        QVERIFY2(program.waitForErrorLine(QStringLiteral("slot_OpenDeviceResult true")),
+                 qPrintable(program.errorOutput().right(2000)));
+        QCOMPARE(program.process().state(), QProcess::Running);
+        const QByteArray after = readRaw(path);
+        if (rewrittenKey.isEmpty()) {
+            QVERIFY2(after.contains('\n' + line + '\n'), after.constData());
+        } else {
+            QVERIFY2(!after.contains(line), after.constData());
+            QVERIFY2(!IniFile::value(path, rewrittenKey).toString().isEmpty(), after.constData());
+        }
     }
 
     // The handler in this process.

@@ -1,4 +1,5 @@
 #include "common/AppDirFixture.h"
+#include "common/FileTestSupport.h"
 #include "platform/ServiceSettings.h"
 #include "platform/ServiceUrl.h"
 
@@ -44,6 +45,18 @@ private slots:
         if (expectedBase == "https://api.corvodriver.example" && !base.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ServiceSettings: cloudBaseUrl.*"));
         QCOMPARE(ServiceSettings::cloudBaseUrl(), expectedBase);
+        QCOMPARE(ServiceSettings::analyticsCollectUrl(), QString("http://127.0.0.1:9/collect"));
+    }
+
+    // A value stored as a damaged stream (type 71 with its size cut short: Qt asks for 2^64-1
+    // bytes) reads as absent: its default applies, and the other keys of the file still read.
+    void damagedValueGivesTheDefault()
+    {
+        AppDirFixture fx;
+        QVERIFY(writeRaw(fx.filePath("system/service.ini"),
+                         "[Service]\ncloudBaseUrl=@Variant(\\0\\0\\0G 20)\n"
+                         "analyticsCollectUrl=http://127.0.0.1:9/collect\n"));
+        QCOMPARE(ServiceSettings::cloudBaseUrl(), QString("https://api.corvodriver.example"));
         QCOMPARE(ServiceSettings::analyticsCollectUrl(), QString("http://127.0.0.1:9/collect"));
     }
 
@@ -116,5 +129,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServiceSettings)
+// With Qt Gui loaded, as in the program: a stored stream can name the types it adds.
+QTEST_MAIN(TestServiceSettings)
 #include "tst_ServiceSettings.moc"

@@ -3,7 +3,7 @@
 #include "common/FileTestSupport.h"
 #include "platform/AppDir.h"
 #include "platform/TokenProtection.h"
-#include "profile/IniFile.h"
+#include "platform/ini/IniFile.h"
 #include "profile/OLEDStateRecord.h"
 #include "profile/OpConfPath.h"
 #include "profile/OpFunConfFile.h"
@@ -309,8 +309,9 @@ private slots:
         QTest::newRow("section twice") << QByteArray("[g]\na=1\n[h]\nb=2\n[g]\na=3\nc=4\n") << true;
         QTest::newRow("general spelled") << QByteArray("[general]\na=1\n[%General]\nb=2\n[ g ]\nc=3\n") << true;
         QTest::newRow("escaped names") << QByteArray("[a%20b]\nk%U6635=1\nsub\\key=2\n%zz=3\n") << true;
+        // Stored streams ("@Variant(") read as absent: tst_IniFile.
         QTest::newRow("types") << QByteArray("r=@Rect(1 2 3 4)\ns=@Size(5 6)\np=@Point(7 8)\nb=@ByteArray(a\\0b)\n"
-                                             "t=@String(x)\nat=@@x\nv=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray)\n") << true;
+                                             "t=@String(x)\nat=@@x\n") << true;
         QTest::newRow("odd keys") << QByteArray("\\size=1\n=5\n[g]\n=4\n\\x=3\nok=2\n") << true;
         QTest::newRow("key without value") << QByteArray("a=\nb= \n") << true;
         QTest::newRow("format errors") << QByteArray("[g\nnovalue\na=1\n") << true;
@@ -332,7 +333,10 @@ private slots:
             if (!key.isEmpty() && qt.contains(key))
                 expected.insert(key, qt.value(key));
         }
-        QCOMPARE(IniFile::values(path, codec), expected);
+        QVariantMap read;
+        for (const QString &key : IniFile::keys(path, codec))
+            read.insert(key, IniFile::value(path, key, QVariant(), codec));
+        QCOMPARE(read, expected);
     }
 
     void pathSetDefaultGivesEmptyNotNull()

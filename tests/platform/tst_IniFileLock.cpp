@@ -1,7 +1,7 @@
 // Writers of one ini file meet at its "<file>.lock", as QSettings takes it. A lock another
 // writer is making this moment is waited for; one left by a writer that is gone is taken over.
 
-#include "profile/IniFile.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,11 +1,9 @@
-#include "profile/IniFormat.h"
+#include "platform/ini/IniFormat.h"
 
 #include <QDataStream>
-#include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QStringList>
 #include <QTextCodec>
 
 namespace {
@@ -169,6 +167,8 @@ void appendValue(const QVariant &value, QByteArray &out, QTextCodec *codec)
 
 // ---- reading ---------------------------------------------------------------------------
 
+// ---- reading ---------------------------------------------------------------------------
+
 bool isLineSpace(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
@@ -180,97 +180,6 @@ bool isLineSpecial(char ch)
 }
 
 // The next logical line from dataPos on: comments skipped, a "\" before a line break
-// continues the line, and quotes hide ";" and line breaks. False when no line is left.
-bool readLine(const QByteArray &data, int &dataPos, int &lineStart, int &lineLen, int &equalsPos)
-{
-    const int dataLen = data.size();
-    bool inQuotes = false;
-    equalsPos = -1;
-    lineStart = dataPos;
-    while (lineStart < dataLen && isLineSpace(data.at(lineStart)))
-        ++lineStart;
-    int i = lineStart;
-    bool ended = false;
-    while (i < dataLen && !ended) {
-        char ch = data.at(i);
-        while (!isLineSpecial(ch) && ++i < dataLen)
-            ch = data.at(i);
-        if (i == dataLen)
-            break;
-        ++i;
-        if (ch == '=') {
-            if (!inQuotes && equalsPos == -1)
-                equalsPos = i - 1;
-        } else if (ch == '\n' || ch == '\r') {
-            if (i == lineStart + 1) {
-                ++lineStart;
-            } else if (!inQuotes) {
-                --i;
-                ended = true;
-            }
-        } else if (ch == '\\') {
-            if (i < dataLen) {
-                const char escaped = data.at(i++);
-                if (i < dataLen) {
-                    const char next = data.at(i);
-                    if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
-                        ++i;
-                }
-            }
-        } else if (ch == '"') {
-            inQuotes = !inQuotes;
-        } else { // ';'
-            if (i == lineStart + 1) {
-                while (i < dataLen && data.at(i) != '\n' && data.at(i) != '\r')
-                    ++i;
-                while (i < dataLen && isLineSpace(data.at(i)))
-                    ++i;
-                lineStart = i;
-            } else if (!inQuotes) {
-                --i;
-                ended = true;
-            }
-        }
-    }
-    dataPos = i;
-    lineLen = i - lineStart;
-    return lineLen > 0;
-}
-
-// Keys and section names are Latin-1 with "%XX" and "%UXXXX" escapes; "\" stands for "/".
-void appendUnescapedKey(const QByteArray &key, int from, int to, QString &result)
-{
-    int i = from;
-    while (i < to) {
-        const uchar ch = uchar(key.at(i));
-        if (ch == '\\') {
-            result += QLatin1Char('/');
-            ++i;
-            continue;
-        }
-        if (ch != '%' || i == to - 1) {
-            result += QLatin1Char(char(ch));
-            ++i;
-            continue;
-        }
-        int numDigits = 2;
-        int firstDigitPos = i + 1;
-        if (key.at(i + 1) == 'U') {
-            ++firstDigitPos;
-            numDigits = 4;
-        }
-        bool ok = firstDigitPos + numDigits <= to;
-        const int code = ok ? key.mid(firstDigitPos, numDigits).toInt(&ok, 16) : 0;
-        if (!ok) {
-            result += QLatin1Char('%');
-            ++i;
-            continue;
-        }
-        result += QChar(ushort(code));
-        i = firstDigitPos + numDigits;
-    }
-}
-
 char simpleEscape(char code)
 {
     static const char codes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
@@ -300,6 +209,8 @@ int hexValue(char ch)
         return ch - 'A' + 10;
     return -1;
 }
+
+// The value text between `from` and `to`: quotes, escapes, and "," outside quotes making a
 
 // The value text between `from` and `to`: quotes, escapes, and "," outside quotes making a
 // list. True when it is a list (then in `list`, else the text is in `text`).
@@ -444,46 +355,54 @@ QStringList splitArgs(const QString &s, int idx)
     return result;
 }
 
-QVariant stringToVariant(const QString &s)
+// False for "@Variant(" and "@DateTime(": see toVariant.
+bool stringToVariant(const QString &s, QVariant &result)
 {
+    result = s;
     if (!s.startsWith(QLatin1Char('@')))
-        return s;
+        return true;
     if (s.endsWith(QLatin1Char(')'))) {
-        if (s.startsWith(QLatin1String("@ByteArray(")))
-            return s.midRef(11, s.size() - 12).toLatin1();
-        if (s.startsWith(QLatin1String("@String(")))
-            return s.mid(8, s.size() - 9);
+        if (s.startsWith(QLatin1String("@ByteArray("))) {
+            result = s.midRef(11, s.size() - 12).toLatin1();
+            return true;
+        }
+        if (s.startsWith(QLatin1String("@String("))) {
+            result = s.mid(8, s.size() - 9);
+            return true;
+        }
         if (s.startsWith(QLatin1String("@Variant(")) || s.startsWith(QLatin1String("@DateTime("))) {
-            const bool dateTime = s.at(1) == QLatin1Char('D');
-            QByteArray bytes = s.midRef(dateTime ? 10 : 9).toLatin1();
-            QDataStream stream(&bytes, QIODevice::ReadOnly);
-            stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
-            QVariant result;
-            stream >> result;
-            return result;
+            result = QVariant();
+            return false;
         }
         if (s.startsWith(QLatin1String("@Rect("))) {
             const QStringList args = splitArgs(s, 5);
-            if (args.size() == 4)
-                return QRect(args[0].toInt(), args[1].toInt(), args[2].toInt(), args[3].toInt());
+            if (args.size() == 4) {
+                result = QRect(args[0].toInt(), args[1].toInt(), args[2].toInt(), args[3].toInt());
+                return true;
+            }
         } else if (s.startsWith(QLatin1String("@Size("))) {
             const QStringList args = splitArgs(s, 5);
-            if (args.size() == 2)
-                return QSize(args[0].toInt(), args[1].toInt());
+            if (args.size() == 2) {
+                result = QSize(args[0].toInt(), args[1].toInt());
+                return true;
+            }
         } else if (s.startsWith(QLatin1String("@Point("))) {
             const QStringList args = splitArgs(s, 6);
-            if (args.size() == 2)
-                return QPoint(args[0].toInt(), args[1].toInt());
+            if (args.size() == 2) {
+                result = QPoint(args[0].toInt(), args[1].toInt());
+                return true;
+            }
         } else if (s == QLatin1String("@Invalid()")) {
-            return QVariant();
+            result = QVariant();
+            return true;
         }
     }
     if (s.startsWith(QLatin1String("@@")))
-        return s.mid(1);
-    return s;
+        result = s.mid(1);
+    return true;
 }
 
-QVariant stringListToVariant(const QStringList &list)
+bool stringListToVariant(const QStringList &list, QVariant &result)
 {
     QStringList strings = list;
     for (QString &item : strings) {
@@ -494,149 +413,146 @@ QVariant stringListToVariant(const QStringList &list)
             continue;
         }
         QVariantList variants;
-        for (const QString &each : list)
-            variants.append(stringToVariant(each));
-        return variants;
-    }
-    return strings;
-}
-
-struct LineSpan
-{
-    int start;
-    int length;
-    int equalsPos;
-};
-
-// The key lines of one section, in the order QSettings reads them.
-void parseSection(const QString &prefix, const QByteArray &data, const QList<LineSpan> &lines,
-                  QTextCodec *codec, IniFormat::Contents &contents)
-{
-    for (const LineSpan &line : lines) {
-        if (line.equalsPos < 0) {
-            contents.wellFormed = false;
-            continue;
+        for (const QString &each : list) {
+            QVariant variant;
+            if (!stringToVariant(each, variant)) {
+                result = QVariant();
+                return false;
+            }
+            variants.append(variant);
         }
-        int keyEnd = line.equalsPos;
-        while (keyEnd > line.start && (data.at(keyEnd - 1) == ' ' || data.at(keyEnd - 1) == '\t'))
-            --keyEnd;
-        QString key = prefix;
-        appendUnescapedKey(data, line.start, keyEnd, key);
-        if (key.isEmpty() || key != IniFormat::normalizedKey(key)) {
-            const QString group = prefix.isEmpty() ? QString() : prefix.left(prefix.size() - 1);
-            contents.kept.append({key, group, data.mid(line.start, line.length)});
-            continue;
-        }
-        QString text;
-        QStringList list;
-        const bool isList =
-            unescapeValue(data, line.equalsPos + 1, line.start + line.length, text, list, codec);
-        contents.values.insert(key, isList ? stringListToVariant(list) : stringToVariant(text));
+        result = variants;
+        return true;
     }
-}
-
-QString groupOf(const QString &key)
-{
-    const int slash = key.indexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : key.left(slash);
+    result = strings;
+    return true;
 }
 
 } // namespace
 
 namespace IniFormat {
 
+bool readLine(const QByteArray &data, int dataLen, int &dataPos, int &lineStart, int &lineLen,
+              int &equalsPos)
+{
+    dataLen = qBound(0, dataLen, data.size());
+    bool inQuotes = false;
+    equalsPos = -1;
+    lineStart = dataPos;
+    while (lineStart < dataLen && isLineSpace(data.at(lineStart)))
+        ++lineStart;
+    int i = lineStart;
+    bool ended = false;
+    while (i < dataLen && !ended) {
+        char ch = data.at(i);
+        while (!isLineSpecial(ch) && ++i < dataLen)
+            ch = data.at(i);
+        if (i == dataLen)
+            break;
+        ++i;
+        if (ch == '=') {
+            if (!inQuotes && equalsPos == -1)
+                equalsPos = i - 1;
+        } else if (ch == '\n' || ch == '\r') {
+            if (i == lineStart + 1) {
+                ++lineStart;
+            } else if (!inQuotes) {
+                --i;
+                ended = true;
+            }
+        } else if (ch == '\\') {
+            if (i < dataLen) {
+                const char escaped = data.at(i++);
+                if (i < dataLen) {
+                    const char next = data.at(i);
+                    if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
+                        ++i;
+                }
+            }
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else { // ';'
+            if (i == lineStart + 1) {
+                while (i < dataLen && data.at(i) != '\n' && data.at(i) != '\r')
+                    ++i;
+                while (i < dataLen && isLineSpace(data.at(i)))
+                    ++i;
+                lineStart = i;
+            } else if (!inQuotes) {
+                --i;
+                ended = true;
+            }
+        }
+    }
+    dataPos = i;
+    lineLen = i - lineStart;
+    return lineLen > 0;
+}
+
+void appendUnescapedKey(const QByteArray &key, int from, int to, QString &result)
+{
+    int i = from;
+    while (i < to) {
+        const uchar ch = uchar(key.at(i));
+        if (ch == '\\') {
+            result += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (ch != '%' || i == to - 1) {
+            result += QLatin1Char(char(ch));
+            ++i;
+            continue;
+        }
+        int numDigits = 2;
+        int firstDigitPos = i + 1;
+        if (key.at(i + 1) == 'U') {
+            ++firstDigitPos;
+            numDigits = 4;
+        }
+        bool ok = firstDigitPos + numDigits <= to;
+        const int code = ok ? key.mid(firstDigitPos, numDigits).toInt(&ok, 16) : 0;
+        if (!ok) {
+            result += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        result += QChar(ushort(code));
+        i = firstDigitPos + numDigits;
+    }
+}
+
+QByteArray escapedKey(const QString &key)
+{
+    QByteArray out;
+    appendEscapedKey(key, out);
+    return out;
+}
+
+RawValue unescapedValue(const QByteArray &data, int from, int to, QTextCodec *codec)
+{
+    RawValue raw;
+    raw.isList = unescapeValue(data, from, qMin(to, data.size()), raw.text, raw.list, codec);
+    if (raw.isList)
+        raw.text.clear();
+    return raw;
+}
+
+QByteArray escapedValue(const QVariant &value, QTextCodec *codec)
+{
+    QByteArray out;
+    appendValue(value, out, codec);
+    return out;
+}
+
+bool toVariant(const RawValue &raw, QVariant &result)
+{
+    return raw.isList ? stringListToVariant(raw.list, result) : stringToVariant(raw.text, result);
+}
+
 QString normalizedKey(const QString &key)
 {
     return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
-}
-
-Contents parse(const QByteArray &text, QTextCodec *codec)
-{
-    Contents contents;
-    int dataPos = 0;
-    if (text.startsWith("\xEF\xBB\xBF")) {
-        contents.utf8Marked = true;
-        codec = QTextCodec::codecForName("UTF-8");
-        dataPos = 3;
-    }
-    // QSettings gathers the lines of each section (a section named twice is one section) and
-    // reads the sections in the order of their names; a later key replaces an earlier one.
-    QMap<QString, QList<LineSpan>> sections;
-    QString prefix;
-    sections[prefix];
-    int lineStart = 0;
-    int lineLen = 0;
-    int equalsPos = -1;
-    while (readLine(text, dataPos, lineStart, lineLen, equalsPos)) {
-        if (text.at(lineStart) != '[') {
-            sections[prefix].append({lineStart, lineLen, equalsPos});
-            continue;
-        }
-        const int close = text.indexOf(']', lineStart);
-        QByteArray name;
-        if (close == -1 || close >= lineStart + lineLen) {
-            contents.wellFormed = false;
-            name = text.mid(lineStart + 1, lineLen - 1);
-        } else {
-            name = text.mid(lineStart + 1, close - lineStart - 1);
-        }
-        name = name.trimmed();
-        prefix.clear();
-        if (qstricmp(name.constData(), "general") != 0) {
-            if (qstricmp(name.constData(), "%general") == 0)
-                prefix = QLatin1String(name.constData() + 1);
-            else
-                appendUnescapedKey(name, 0, name.size(), prefix);
-            prefix += QLatin1Char('/');
-        }
-        sections[prefix];
-    }
-    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
-        parseSection(it.key(), text, it.value(), codec, contents);
-    return contents;
-}
-
-// Keys without a group first, under [General]; then one section per group, each with its
-// keys in order and the kept lines after them.
-QByteArray compose(const Contents &contents, QTextCodec *codec)
-{
-    struct Section
-    {
-        QVariantMap values;
-        QList<QByteArray> kept;
-    };
-    QMap<QString, Section> sections;
-    for (auto it = contents.values.cbegin(); it != contents.values.cend(); ++it) {
-        const QString group = groupOf(it.key());
-        sections[group].values.insert(group.isEmpty() ? it.key() : it.key().mid(group.size() + 1),
-                                      it.value());
-    }
-    for (const KeptLine &line : contents.kept)
-        sections[line.group].kept.append(line.line);
-
-    QByteArray text;
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        if (!text.isEmpty())
-            text += '\n';
-        QByteArray name;
-        appendEscapedKey(section.key(), name);
-        if (name.isEmpty())
-            text += "[General]";
-        else if (qstricmp(name.constData(), "general") == 0)
-            text += "[%General]"; // a group really named so
-        else
-            text += '[' + name + ']';
-        text += '\n';
-        for (auto it = section->values.cbegin(); it != section->values.cend(); ++it) {
-            appendEscapedKey(it.key(), text);
-            text += '=';
-            appendValue(it.value(), text, codec);
-            text += '\n';
-        }
-        for (const QByteArray &line : section->kept)
-            text += line + '\n';
-    }
-    return text;
 }
 
 } // namespace IniFormat

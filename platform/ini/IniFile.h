@@ -21,8 +21,9 @@
 // key asked for. Every write edits the bytes on disk under the same "<file>.lock" that
 // QSettings takes (so writers in other processes are not undone), changing only the key it
 // writes, and replaces the file through replaceFileAtomically: a failure leaves the old file
-// whole and is reported. A lock left behind by a process that is gone is cleared at once
-// instead of being waited for.
+// whole and is reported. A lock left behind by a process that is gone is taken over at once
+// instead of being waited for; an empty one once it has stayed empty longer than a writer
+// needs to write it (LockFileTakeover).
 //
 // Keys use QSettings' syntax ("INFO/token"; a key without a group lands in [General]).
 // `codecName` is that of QSettings::setIniCodec: "UTF-8" stores text as UTF-8, nullptr as the

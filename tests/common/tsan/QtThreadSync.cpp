@@ -1,12 +1,17 @@
 // Built into every test program of a thread-sanitizer build only (CORVO_SANITIZE=thread).
 //
-// Qt is not built with the sanitizer, so it cannot see that QThread::wait() returning means the
-// thread's work is over: when the thread has already finished, wait() only reads a flag under
-// Qt's own lock. Every read after wait() of what the thread wrote would be reported as a race.
-// These two stand in front of Qt's functions (a definition in the program wins over the
-// library's) and tell the sanitizer what Qt guarantees: the thread's end happens before the
-// wait() that saw it.
+// Qt is not built with the sanitizer, so it cannot see what Qt's own locks guarantee:
+// - QThread::wait() returning means the thread's work is over, but when the thread has
+//   already finished, wait() only reads a flag under Qt's own lock. Every read after wait() of
+//   what the thread wrote would be reported as a race.
+// - QMutex (and QRecursiveMutex, the same functions) takes and hands over the lock with atomic
+//   operations and futex calls inside Qt: everything one thread did under the lock would be
+//   reported as a race with the next thread that takes it.
+// These stand in front of Qt's functions (a definition in the program wins over the
+// library's, for every call from our code) and tell the sanitizer what Qt guarantees: the
+// thread's end happens before the wait() that saw it, and an unlock before the next lock.
 
+#include <QMutex>
 #include <QThread>
 
 #include <dlfcn.h>
@@ -49,4 +54,30 @@ bool QThread::wait(unsigned long time)
     if (finished)
         __tsan_acquire(this);
     return finished;
+}
+
+void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
+{
+    using Lock = void (*)(QMutex *);
+    static const Lock real = qtFunction<Lock>("_ZN6QMutex4lockEv");
+    real(this);
+    __tsan_acquire(this);
+}
+
+bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
+{
+    using TryLock = bool (*)(QMutex *, int);
+    static const TryLock real = qtFunction<TryLock>("_ZN6QMutex7tryLockEi");
+    const bool locked = real(this, timeout);
+    if (locked)
+        __tsan_acquire(this);
+    return locked;
+}
+
+void QMutex::unlock() noexcept
+{
+    using Unlock = void (*)(QMutex *);
+    static const Unlock real = qtFunction<Unlock>("_ZN6QMutex6unlockEv");
+    __tsan_release(this);
+    real(this);
 }

@@ -79,8 +79,6 @@ private slots:
         const int before = analytics->privatePart()->queueSize();
         constexpr int perThread = 200;
         std::atomic<bool> go{false};
-        // A std::thread: the thread sanitizer sees nothing of what a std::call_once runs, and
-        // QThread::create runs its function inside one.
         std::thread device([&go] {
             while (!go)
                 std::this_thread::yield();

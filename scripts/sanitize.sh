@@ -42,7 +42,25 @@ sanitize() {
     done < <(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: *//p')
   fi
   cmake --build "$dir" -j"$jobs" "${targets[@]}"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@")
+  # Every finding goes to a file of its own, so that one in a program a test runs (whose
+  # standard error the test may never show) is seen and fails the run too.
+  local reports="$(pwd)/$dir/sanitizer-reports"
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  local status=0
+  (cd "$dir" &&
+    ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/asan" LSAN_OPTIONS="$LSAN_OPTIONS:log_path=$reports/lsan" \
+    UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/ubsan" TSAN_OPTIONS="$TSAN_OPTIONS:log_path=$reports/tsan" \
+    ctest --output-on-failure -j"$jobs" "$@") || status=1
+  if compgen -G "$reports/*" >/dev/null; then
+    for report in "$reports"/*; do
+      echo "==== $report"
+      cat "$report"
+    done
+    echo "sanitizer findings: $(ls "$reports" | wc -l) file(s) in $reports" >&2
+    status=1
+  fi
+  return "$status"
 }
 
 case "$what" in

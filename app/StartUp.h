@@ -13,8 +13,9 @@ class QWidget;
 // nothing is drawn with it), the network bearer's poll of the network interfaces every 10 s
 // while any network access object exists (QT_BEARER_POLL_TIMEOUT; the program uses no bearer
 // state), and the search for a session bus where none can be found (DBUS_SESSION_BUS_ADDRESS
-// "disabled:" when there is neither the user's bus nor dbus-launch). Before the application
-// object exists.
+// "disabled:" when there is neither the user's bus nor dbus-launch). Before the first thread
+// starts: the C library's getenv takes no lock, and fontconfig, D-Bus and Qt read the
+// environment on threads of their own.
 void applyQtEnvironmentDefaults();
 
 // At most two heaps for all threads, before any thread starts: each of the program's threads

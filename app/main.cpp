@@ -24,15 +24,16 @@ int main(int argc, char *argv[])
         return runFindMouseOption(argc, argv);
 
     limitHeapArenas();
+    // OpenGL set up for nothing was a sixth of the start on X11 and some 50 MB; the bearer's
+    // poll woke the program every 10 s; libdbus forked the program to look for a session bus
+    // that could not be found. While this is the only thread: getenv takes no lock, and a
+    // setenv beside fontconfig's reading of the environment crashed the font thread.
+    applyQtEnvironmentDefaults();
     // On a spare core while the application object and the pages are made: the font
     // configuration the first text needs (Qt reads it itself when there is no thread for it).
     BackgroundTask fontConfiguration(loadFontConfiguration);
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    // OpenGL set up for nothing was a sixth of the start on X11 and some 50 MB; the bearer's
-    // poll woke the program every 10 s; libdbus forked the program to look for a session bus
-    // that could not be found.
-    applyQtEnvironmentDefaults();
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -2,7 +2,9 @@
 # Builds with sanitizers and runs the tests, headless, failing on any finding:
 #   AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, the whole suite;
 #   ThreadSanitizer in build-tsan/, the tests labelled "threads" (those that run threads) and
-#   only what they need.
+#   only what they need, the programs they start included (CorvoDriver, Baskel and the test
+#   sessions: each test program depends on the programs it runs), built with the same
+#   sanitizer.
 # Give "asan" or "tsan" to run one of them only. CI keeps running scripts/test.sh.
 # Findings inside Qt or system libraries are silenced by scripts/*.supp, each entry with its
 # reason; a finding in our own code is mended, never silenced.
@@ -20,7 +22,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Qt and the system libraries are not built with the thread sanitizer: what they touch
-# themselves is not checked (ignore_noninstrumented_modules), only our code is.
+# themselves is not checked (ignore_noninstrumented_modules), only our code is. What Qt's
+# locks guarantee, and what pthread_once runs, is told to it by tests/common/tsan/, built into
+# every program of that build.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$scripts/tsan.supp:print_suppressions=0"
 
 # sanitize <build folder> <sanitizers> [ctest arguments...]
@@ -38,7 +42,25 @@ sanitize() {
     done < <(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: *//p')
   fi
   cmake --build "$dir" -j"$jobs" "${targets[@]}"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@")
+  # Every finding goes to a file of its own, so that one in a program a test runs (whose
+  # standard error the test may never show) is seen and fails the run too.
+  local reports="$(pwd)/$dir/sanitizer-reports"
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  local status=0
+  (cd "$dir" &&
+    ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/asan" LSAN_OPTIONS="$LSAN_OPTIONS:log_path=$reports/lsan" \
+    UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/ubsan" TSAN_OPTIONS="$TSAN_OPTIONS:log_path=$reports/tsan" \
+    ctest --output-on-failure -j"$jobs" "$@") || status=1
+  if compgen -G "$reports/*" >/dev/null; then
+    for report in "$reports"/*; do
+      echo "==== $report"
+      cat "$report"
+    done
+    echo "sanitizer findings: $(ls "$reports" | wc -l) file(s) in $reports" >&2
+    status=1
+  fi
+  return "$status"
 }
 
 case "$what" in

@@ -20,39 +20,32 @@ GAnalytics *GAnalytics::instance()
     return single;
 }
 
-namespace {
-
-// Stores a property value and announces it, unless it is unchanged.
-template <typename T>
-void assign(GAnalytics *ga, T &member, const T &value, void (GAnalytics::*changed)())
+GAnalytics::LogLevel GAnalytics::logLevel() const { return d->logLevel; }
+void GAnalytics::setLogLevel(LogLevel level)
 {
-    if (member == value)
-        return;
-    member = value;
-    emit (ga->*changed)();
+    if (d->logLevel.exchange(level) != level)
+        emit logLevelChanged();
 }
 
-} // namespace
-
-GAnalytics::LogLevel GAnalytics::logLevel() const { return d->logLevel; }
-void GAnalytics::setLogLevel(LogLevel level) { assign(this, d->logLevel, level, &GAnalytics::logLevelChanged); }
-
-QString GAnalytics::viewportSize() const { return d->viewportSize; }
+QString GAnalytics::viewportSize() const { return d->text(d->viewportSize); }
 void GAnalytics::setViewportSize(const QString &size)
 {
-    assign(this, d->viewportSize, size, &GAnalytics::viewportSizeChanged);
+    if (d->setText(d->viewportSize, size))
+        emit viewportSizeChanged();
 }
 
-QString GAnalytics::language() const { return d->language; }
+QString GAnalytics::language() const { return d->text(d->language); }
 void GAnalytics::setLanguage(const QString &language)
 {
-    assign(this, d->language, language, &GAnalytics::languageChanged);
+    if (d->setText(d->language, language))
+        emit languageChanged();
 }
 
-QString GAnalytics::trackingID() const { return d->trackingID; }
+QString GAnalytics::trackingID() const { return d->text(d->trackingID); }
 void GAnalytics::setTrackingID(const QString &id)
 {
-    assign(this, d->trackingID, id, &GAnalytics::trackingIDChanged);
+    if (d->setText(d->trackingID, id))
+        emit trackingIDChanged();
 }
 
 QString GAnalytics::userID()

@@ -126,8 +126,24 @@ QString GAnalytics::Private::getUserAgent() const
     return agent;
 }
 
+QString GAnalytics::Private::text(const QString &member) const
+{
+    QMutexLocker lock(&mutex);
+    return member;
+}
+
+bool GAnalytics::Private::setText(QString &member, const QString &value)
+{
+    QMutexLocker lock(&mutex);
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+
 QUrlQuery GAnalytics::Private::buildStandardPostQuery(const QString &type) const
 {
+    QMutexLocker lock(&mutex);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("v"), QStringLiteral("1"));
     query.addQueryItem(QStringLiteral("tid"), trackingID);
@@ -155,7 +171,7 @@ void GAnalytics::Private::enqueQueryWithCurrentTime(const QUrlQuery &query)
 
 void GAnalytics::Private::enqueQuery(const QUrlQuery &query, const QDateTime &time)
 {
-    QMutexLocker lock(&queueMutex);
+    QMutexLocker lock(&mutex);
     QueryBuffer buffer;
     buffer.postQuery = query;
     buffer.time = time;
@@ -165,13 +181,13 @@ void GAnalytics::Private::enqueQuery(const QUrlQuery &query, const QDateTime &ti
 
 int GAnalytics::Private::queueSize() const
 {
-    QMutexLocker lock(&queueMutex);
+    QMutexLocker lock(&mutex);
     return messageQueue.size();
 }
 
 QList<QueryBuffer> GAnalytics::Private::queuedHits() const
 {
-    QMutexLocker lock(&queueMutex);
+    QMutexLocker lock(&mutex);
     return messageQueue;
 }
 
@@ -185,7 +201,7 @@ void GAnalytics::Private::setIsSending(bool state)
 
 void GAnalytics::Private::removeHit(quint64 serial)
 {
-    QMutexLocker lock(&queueMutex);
+    QMutexLocker lock(&mutex);
     for (int i = 0; i < messageQueue.size(); ++i) {
         if (messageQueue.at(i).serial == serial) {
             messageQueue.removeAt(i);
@@ -216,7 +232,7 @@ void GAnalytics::Private::postMessage()
     QueryBuffer buffer;
     QString connection;
     {
-        QMutexLocker lock(&queueMutex);
+        QMutexLocker lock(&mutex);
         if (messageQueue.isEmpty()) {
             lock.unlock();
             timer.start();

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <atomic>
+
 class QNetworkAccessManager;
 
 struct QueryBuffer {
@@ -29,21 +31,32 @@ public:
 
     GAnalytics *q;
     QNetworkAccessManager *networkManager = nullptr;
-    QList<QueryBuffer> messageQueue;
     QTimer timer;
     QNetworkRequest request;
-    QString trackingID;
+    // Set once, when the client is made.
     QString clientID;
     QString userID;
     QString appName;
     QString appVersion;
-    QString language;
     QString screenResolution;
-    QString viewportSize;
     QString dataSource = QStringLiteral("web");
-    GAnalytics::LogLevel logLevel = GAnalytics::Error;
+    // Read by whichever thread logs.
+    std::atomic<GAnalytics::LogLevel> logLevel{GAnalytics::Error};
     bool isSending = false;
-    mutable QMutex queueMutex;
+
+    // Hits are built and queued on the caller's thread (the device thread among them) while
+    // the GUI thread sends them and sets the properties: the queue and the texts a hit takes
+    // from the properties are read and written under this lock only.
+    mutable QMutex mutex;
+    QList<QueryBuffer> messageQueue;
+    QString trackingID;
+    QString language;
+    QString viewportSize;
+
+    // A property text, read under the lock.
+    QString text(const QString &member) const;
+    // Stores a property text under the lock; false when it was unchanged.
+    bool setText(QString &member, const QString &value);
 
     // The hit on the wire; set while its reply is outstanding so that a timer tick in the
     // meantime does not post it a second time.

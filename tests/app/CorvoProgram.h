@@ -44,6 +44,8 @@ public:
     // Virtual devices to plug ("none": a virtual bus with nothing on it).
     void setDevices(const QString &names) { m_env["CORVO_VIRTUAL_DEVICES"] = names; }
     void setLocale(const QString &locale) { m_env["LC_ALL"] = locale; m_env["LANG"] = locale; }
+    void setVariable(const QString &name, const QString &value) { m_env[name] = value; }
+    void removeVariable(const QString &name) { m_removed << name; }
     // Shares the temporary folder of another run: both then see one single-instance socket.
     void shareTempWith(const CorvoProgram &other) { m_sharedTemp = other.tempPath(); }
 
@@ -59,6 +61,8 @@ public:
         env.insert("CORVO_PROCESS_SCOPE", QString::number(QCoreApplication::applicationPid()));
         for (auto it = m_env.cbegin(); it != m_env.cend(); ++it)
             env.insert(it.key(), it.value());
+        for (const QString &name : m_removed)
+            env.remove(name);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(m_dir.path());
         m_process.start(appDir() + "/CorvoDriver", arguments);
@@ -129,6 +133,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QMap<QString, QString> m_env;
+    QStringList m_removed;
     QString m_sharedTemp;
     QString m_stderr;
     bool m_ok = false;

@@ -14,7 +14,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class TestApplicationSeams : public QObject
 {
@@ -66,6 +68,47 @@ private slots:
         QCOMPARE(hit.queryItemValue("ec", QUrl::FullyDecoded), QString("操作事件"));
         QCOMPARE(hit.queryItemValue("ea", QUrl::FullyDecoded), QString("设备插入"));
         QCOMPARE(hit.queryItemValue("el", QUrl::FullyDecoded), QString("设备插入_有线plover"));
+    }
+
+    // The device thread's usage events and the window's own ones are queued at the same moment;
+    // none is lost and each thread's keep their order. (Run under the thread sanitizer too.)
+    void eventsOfTheDeviceAndTheGuiThreadAtOnceAreAllQueued()
+    {
+        installApplicationSeams();
+        GAnalytics *analytics = GAnalytics::instance();
+        const int before = analytics->privatePart()->queueSize();
+        constexpr int perThread = 200;
+        std::atomic<bool> go{false};
+        std::thread device([&go] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < perThread; ++i)
+                UsageEventSink::operationEvent(QStringLiteral("设备插入"), QString::number(i));
+        });
+        go = true;
+        for (int i = 0; i < perThread; ++i)
+            analytics->sendEvent(QStringLiteral("Navigation"), QStringLiteral("UI事件"), QString::number(i));
+        device.join();
+
+        const QList<QueryBuffer> hits = analytics->privatePart()->queuedHits();
+        QCOMPARE(hits.size(), before + 2 * perThread);
+        QStringList deviceLabels;
+        QStringList windowLabels;
+        for (int i = before; i < hits.size(); ++i) {
+            const QString label = hits.at(i).postQuery.queryItemValue("el", QUrl::FullyDecoded);
+            if (hits.at(i).postQuery.queryItemValue("ea", QUrl::FullyDecoded) == "设备插入")
+                deviceLabels << label;
+            else
+                windowLabels << label;
+        }
+        QStringList expectedDevice;
+        QStringList expectedWindow;
+        for (int i = 0; i < perThread; ++i) {
+            expectedDevice << QStringLiteral("设备插入_%1").arg(i);
+            expectedWindow << QString::number(i);
+        }
+        QCOMPARE(deviceLabels, expectedDevice);
+        QCOMPARE(windowLabels, expectedWindow);
     }
 
 private:

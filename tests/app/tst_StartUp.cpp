@@ -136,6 +136,29 @@ private slots:
         }
     }
 
+    // The C library's getenv takes no lock: the program changes its environment while it is
+    // its only thread (fontconfig reads the environment on the start's font thread). Seen from
+    // inside the real program, by a library preloaded in front of the C library.
+    void environmentChangesOnlyBeforeTheFirstThread()
+    {
+        CorvoProgram program;
+        QVERIFY(program.isValid());
+        program.setVariable("LD_PRELOAD", QStringLiteral(CORVO_ENVIRONMENT_WATCH));
+        // A sanitized program would refuse a library loaded ahead of the sanitizer's runtime.
+        program.setVariable("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        // Defaults the program then sets itself.
+        for (const char *name : {"QT_XCB_GL_INTEGRATION", "QT_BEARER_POLL_TIMEOUT"})
+            program.removeVariable(name);
+        QVERIFY(program.start());
+        QVERIFY2(program.waitForErrorLine(kStarted), qPrintable(program.errorOutput()));
+        const QString output = program.errorOutput();
+        QVERIFY2(output.contains("environment changed before any thread: setenv QT_XCB_GL_INTEGRATION\n"),
+                 qPrintable(output));
+        QVERIFY2(output.contains("environment changed before any thread: setenv QT_BEARER_POLL_TIMEOUT\n"),
+                 qPrintable(output));
+        QVERIFY2(!output.contains("environment changed after a thread started"), qPrintable(output));
+    }
+
     // Before the window: the default macro folder and every model's factory configuration are
     // in the folder beside the program.
     void startPreparesTheApplicationFolder()

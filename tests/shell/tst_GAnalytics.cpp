@@ -1,6 +1,7 @@
 #include "shell/analytics/GAnalytics.h"
 #include "shell/analytics/GAnalyticsPrivate.h"
 #include "shell/analytics/GoogleAnalyticsAdaptor.h"
+#include "common/LogCapture.h"
 #include "common/ServiceTestCase.h"
 #include "profile/OperateToken.h"
 
@@ -9,6 +10,9 @@
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using Reply = TestHttpServer::Reply;
 using Items = QList<QPair<QString, QString>>;
@@ -311,6 +315,39 @@ private slots:
         QVERIFY(worker->wait(5000));
         delete worker;
         QCOMPARE(ga.privatePart()->queueSize(), 50);
+    }
+
+    // The window changes the client's properties while another thread's events are built from
+    // them: each hit carries one whole value of each. (Run under the thread sanitizer too.)
+    void propertiesChangedWhileAnotherThreadSends()
+    {
+        const LogCapture quiet; // at the Info level every event is logged
+        GAnalytics ga;
+        constexpr int count = 300;
+        std::atomic<bool> go{false};
+        std::thread device([&ga, &go] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < count; ++i)
+                ga.sendEvent("c", QString::number(i));
+        });
+        go = true;
+        for (int i = 0; i < count; ++i) {
+            const QString n = QString::number(i % 2);
+            ga.setTrackingID("UA-" + n);
+            ga.setViewportSize(n + "x" + n);
+            ga.setLanguage("xx-" + n);
+            ga.setLogLevel(i % 2 ? GAnalytics::Info : GAnalytics::Error);
+        }
+        device.join();
+        const QList<QueryBuffer> hits = ga.privatePart()->queuedHits();
+        QCOMPARE(hits.size(), count);
+        const QString language = QLocale::system().name().toLower().replace('_', '-');
+        for (const QueryBuffer &hit : hits) {
+            QVERIFY(QStringList({"", "UA-0", "UA-1"}).contains(hit.postQuery.queryItemValue("tid")));
+            QVERIFY(QStringList({"", "0x0", "1x1"}).contains(hit.postQuery.queryItemValue("vp")));
+            QVERIFY(QStringList({language, "xx-0", "xx-1"}).contains(hit.postQuery.queryItemValue("ul")));
+        }
     }
 
     void adaptorForwardsToTheSingleton()

@@ -8,6 +8,7 @@
 #include "app/StartUp.h"
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"
+#include "common/ProcessTestSupport.h"
 #include "common/SysfsFixture.h"
 #include "style/BoldFont.h"
 #include "platform/hid/MouseModelTable.h"
@@ -37,16 +38,6 @@ const QString kLockWaited = QStringLiteral("lock file without an owner yet");
 QString lockPath(const CorvoProgram &program)
 {
     return program.tempPath() + "/" + QtSingleApplication::serverName(QStringLiteral("CorvoDriver")) + ".lock";
-}
-
-// The id of a process that has ended.
-qint64 deadProcessId()
-{
-    QProcess gone;
-    gone.start(QStringLiteral("true"), QStringList());
-    const qint64 id = gone.processId();
-    gone.waitForFinished(10000);
-    return id;
 }
 
 // The environment variables named, as they were, put back when it goes (also when a check

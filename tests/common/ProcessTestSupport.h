@@ -90,3 +90,13 @@ inline QByteArray waitForFile(const QString &path, int ms)
     }
     return QByteArray();
 }
+
+// The id of a process that has ended: a lock naming it names no live owner.
+inline qint64 deadProcessId()
+{
+    QProcess gone;
+    gone.start(QStringLiteral("true"), QStringList());
+    const qint64 id = gone.processId();
+    gone.waitForFinished(10000);
+    return id;
+}

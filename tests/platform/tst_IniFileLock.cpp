@@ -1,6 +1,7 @@
 // Writers of one ini file meet at its "<file>.lock", as QSettings takes it. A lock another
 // writer is making this moment is waited for; one left by a writer that is gone is taken over.
 
+#include "common/ProcessTestSupport.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDateTime>
@@ -50,15 +51,6 @@ QByteArray ownerText(qint64 pid)
 {
     return QByteArray::number(pid) + "\n" + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8()
            + "\n" + QSysInfo::machineHostName().toUtf8() + "\n";
-}
-
-qint64 deadProcessId()
-{
-    QProcess gone;
-    gone.start(QStringLiteral("true"), QStringList());
-    const qint64 id = gone.processId();
-    gone.waitForFinished(10000);
-    return id;
 }
 
 // Joined however the test ends.

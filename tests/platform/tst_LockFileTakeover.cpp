@@ -1,5 +1,6 @@
 // When a lock file found in the way is taken over, and when it is left to its owner.
 
+#include "common/ProcessTestSupport.h"
 #include "platform/LockFileTakeover.h"
 
 #include <QDateTime>
@@ -21,15 +22,6 @@ namespace {
 QByteArray ownerText(qint64 pid, const QString &host = QSysInfo::machineHostName())
 {
     return QByteArray::number(pid) + "\nwriter\n" + host.toUtf8() + "\n";
-}
-
-qint64 deadProcessId()
-{
-    QProcess gone;
-    gone.start(QStringLiteral("true"), QStringList());
-    const qint64 id = gone.processId();
-    gone.waitForFinished(10000);
-    return id;
 }
 
 } // namespace

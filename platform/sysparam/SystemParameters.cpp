@@ -1,5 +1,6 @@
 #include "platform/sysparam/SystemParameters.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/sysparam/DesktopPointerSettings.h"
 
 #include <QDebug>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace SystemParameters {
@@ -75,18 +75,8 @@ bool writeValues(const Values &values)
     }
     const QByteArray content = "[Mouse]\n" + kSpeedKey + '=' + QByteArray::number(values.speed) + '\n'
                                + kWheelKey + '=' + QByteArray::number(qint32(values.wheelLines)) + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "SystemParameters: cannot write" << path << file.errorString();
-        return false;
-    }
-    if (file.write(content) != content.size() || !file.flush()) {
-        qWarning() << "SystemParameters: writing" << path << "failed:" << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qWarning() << "SystemParameters: cannot replace" << path << file.errorString();
+    if (!replaceFileAtomically(path, content)) {
+        qWarning() << "SystemParameters: cannot write" << path;
         return false;
     }
     return true;

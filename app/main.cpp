@@ -54,6 +54,9 @@ int main(int argc, char *argv[])
     if (app->isRunning()) {
         app->sendMessage(QStringLiteral("CorvoDriver"), 5000);
         translator.reset();
+        // Qt hands the font configuration back as the application object goes; loaded on the
+        // font thread at that moment, fontconfig made a second one and lost it.
+        fontConfiguration.join();
         app.reset();
         return -1;
     }

@@ -227,13 +227,7 @@ private slots:
         QFETCH(bool, waited);
         CorvoProgram program;
         QVERIFY(program.isValid());
-        QFile lock(lockPath(program));
-        QVERIFY(lock.open(QIODevice::WriteOnly));
-        QCOMPARE(lock.write(content), qint64(content.size()));
-        QVERIFY(lock.flush());
-        if (ageSeconds > 0)
-            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
-        lock.close();
+        QVERIFY(writeAged(lockPath(program), content, ageSeconds));
         QVERIFY(program.start({"-d"}));
         QVERIFY2(program.waitForLogLine(": " + kStarted + "\n"), qPrintable(program.logText()));
         QCOMPARE(program.process().state(), QProcess::Running);

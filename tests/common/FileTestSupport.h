@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,19 @@ inline bool writeRaw(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+// A file written `ageSeconds` ago by its time stamp (negative: stamped in the future), as a
+// lock left behind then would be.
+inline bool writeAged(const QString &path, const QByteArray &bytes, int ageSeconds)
+{
+    if (!writeRaw(path, bytes))
+        return false;
+    QFile file(path);
+    return ageSeconds == 0
+           || (file.open(QIODevice::Append)
+               && file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                   QFileDevice::FileModificationTime));
 }
 
 inline QByteArray readRaw(const QString &path)

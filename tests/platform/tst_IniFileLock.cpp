@@ -1,6 +1,7 @@
 // Writers of one ini file meet at its "<file>.lock", as QSettings takes it. A lock another
 // writer is making this moment is waited for; one left by a writer that is gone is taken over.
 
+#include "common/FileTestSupport.h"
 #include "common/ProcessTestSupport.h"
 #include "platform/ini/IniFile.h"
 
@@ -143,17 +144,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString ini = dir.filePath(QStringLiteral("MouseSetting.ini"));
-        QFile lock(ini + QStringLiteral(".lock"));
-        QVERIFY(lock.open(QIODevice::WriteOnly));
-        QCOMPARE(lock.write(content), qint64(content.size()));
-        QVERIFY(lock.flush());
-        if (ageSeconds > 0)
-            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
-        lock.close();
+        const QString lock = ini + QStringLiteral(".lock");
+        QVERIFY(writeAged(lock, content, ageSeconds));
 
         QVERIFY(IniFile::setValue(ini, QStringLiteral("ours"), 2));
         QCOMPARE(IniFile::value(ini, QStringLiteral("ours")).toInt(), 2);
-        QVERIFY(!QFile::exists(lock.fileName()));
+        QVERIFY(!QFile::exists(lock));
         QVERIFY(!logged(kWaited));
     }
 

@@ -36,7 +36,9 @@ QtSingleApplication::QtSingleApplication(const QString &id, int &argc, char **ar
     // Never given up on age alone: the lock is stale only when its owner is gone. An empty one
     // may be another start's, made this very moment, and is waited for until its grace passed.
     m_lock->setStaleLockTime(0);
-    m_primary = LockFileTakeover::lockTakingOver(*m_lock, lockPath, 0);
+    // A live holder is the first instance: no wait for it. Only a lock that someone keeps
+    // touching without ever writing it stays young past twice its grace.
+    m_primary = LockFileTakeover::lockTakingOver(*m_lock, lockPath, 0, 2 * LockFileTakeover::GraceMsec);
     if (m_primary)
         listen();
 }

@@ -79,15 +79,29 @@ bool untouched(const struct stat &before, const struct stat &after)
            && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
 }
 
-Verdict judge(int fd, const QByteArray &path, const QString &lockPath)
+// Which lock file, as made and written, and the process it names: a lock taken anew by
+// anyone is a new file, and QLockFile writes its owner once, right after making it.
+QByteArray holderOf(const struct stat &file, const QByteArray &text)
+{
+    return QByteArray::number(qulonglong(file.st_dev)) + ':' + QByteArray::number(qulonglong(file.st_ino)) + ':'
+           + QByteArray::number(qint64(file.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(file.st_mtim.tv_nsec))
+           + ':' + text.left(text.indexOf('\n'));
+}
+
+// `holder`, when given, is set for a lock that is held.
+Verdict judge(int fd, const QByteArray &path, const QString &lockPath, QByteArray *holder)
 {
     struct stat seen = {};
     if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode))
         return Verdict::Held;
     // Any other failure is a file system without flock: then the text alone decides.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    const bool flocked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const QByteArray text = readStart(fd);
+    if (holder)
+        *holder = holderOf(seen, text);
+    if (flocked)
         return Verdict::Held;
-    const Owner owner = namedOwner(readStart(fd));
+    const Owner owner = namedOwner(text);
     if (owner == Owner::Live)
         return Verdict::Held;
     // The clock set back makes an old lock look new: a time stamp in the future counts as old.
@@ -113,26 +127,30 @@ Verdict judge(int fd, const QByteArray &path, const QString &lockPath)
     return Verdict::Gone;
 }
 
-} // namespace
-
-Verdict removeIfOwnerGone(const QString &lockPath)
+Verdict look(const QString &lockPath, QByteArray *holder)
 {
     const QByteArray path = QFile::encodeName(lockPath);
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Verdict::Gone : Verdict::Held;
-    const Verdict verdict = judge(fd, path, lockPath);
+    const Verdict verdict = judge(fd, path, lockPath, holder);
     ::close(fd);
     return verdict;
 }
 
-bool lockTakingOver(QLockFile &lock, const QString &lockPath, int waitMsec)
+} // namespace
+
+Verdict removeIfOwnerGone(const QString &lockPath)
+{
+    return look(lockPath, nullptr);
+}
+
+bool lockTakingOver(QLockFile &lock, const QString &lockPath, int holderWaitMsec, int ceilingMsec)
 {
     QElapsedTimer clock;
     clock.start();
-    // Only a lock that someone keeps touching without ever writing it stays young this long.
-    const qint64 bound = qint64(qMax(waitMsec, 0)) + 2 * qint64(GraceMsec);
-    QElapsedTimer held; // since a live owner was first seen
+    QElapsedTimer held; // since the present holder was first seen
+    QByteArray heldBy;
     bool toldWaiting = false;
     bool removedLast = false;
     for (;;) {
@@ -140,10 +158,13 @@ bool lockTakingOver(QLockFile &lock, const QString &lockPath, int waitMsec)
             return true;
         if (lock.error() != QLockFile::LockFailedError)
             return false;
-        const Verdict verdict = removeIfOwnerGone(lockPath);
-        if (verdict == Verdict::Held && !held.isValid())
+        QByteArray holder;
+        const Verdict verdict = look(lockPath, &holder);
+        if (verdict == Verdict::Held && (!held.isValid() || holder != heldBy)) {
             held.start();
-        if ((verdict == Verdict::Held && held.elapsed() >= waitMsec) || clock.elapsed() >= bound)
+            heldBy = holder;
+        }
+        if ((verdict == Verdict::Held && held.elapsed() >= holderWaitMsec) || clock.elapsed() >= ceilingMsec)
             return false;
         if (verdict == Verdict::Young && !toldWaiting) {
             qDebug() << "lock file without an owner yet, waiting for one or for its grace to pass:"

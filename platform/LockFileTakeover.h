@@ -30,8 +30,11 @@ enum class Verdict {
 Verdict removeIfOwnerGone(const QString &lockPath);
 
 // lock.tryLock, taking over a lock of lockPath (the path lock was made with) whose owner is
-// gone. Waits up to waitMsec for a live owner to let it go, and for a young lock until it has an
-// owner or its grace has passed. False when the lock stayed held, or could not be made.
-bool lockTakingOver(QLockFile &lock, const QString &lockPath, int waitMsec);
+// gone. Waits up to holderWaitMsec for each live holder to let it go: a lock that passes from
+// one holder to another (a new lock file, or another process named in it) is waited for again,
+// since its writers are making progress. Waits for a young lock until it has an owner or its
+// grace has passed. Gives up once ceilingMsec have passed in all. False when the lock stayed
+// held, or could not be made.
+bool lockTakingOver(QLockFile &lock, const QString &lockPath, int holderWaitMsec, int ceilingMsec);
 
 } // namespace LockFileTakeover

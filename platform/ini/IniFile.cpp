@@ -13,12 +13,17 @@
 #include <QMutexLocker>
 #include <QTextCodec>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
-// Far beyond the few milliseconds a writer holds the lock.
+// Far beyond the few milliseconds a writer holds the lock; the wait starts again each time the
+// lock passes to another writer, up to the ceiling.
 constexpr int LockWaitMsec = 5000;
+constexpr int LockCeilingMsec = 30000;
 
 QTextCodec *codecNamed(const char *codecName)
 {
@@ -26,15 +31,22 @@ QTextCodec *codecNamed(const char *codecName)
 }
 
 // The file's bytes as they are on disk now. A file that is not there reads as empty; false
-// when one that is there cannot be read.
+// when one that is there cannot be read. Only the open tells whether it is there: a look at the
+// path first (QFile::exists() on the object) can see no file for a moment while another writer
+// renames its new one in, and the reader would then hand out defaults.
 bool readText(const QString &path, QByteArray &text)
 {
     text.clear();
-    QFile file(path);
-    if (path.isEmpty() || !file.exists())
+    if (path.isEmpty())
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return false;
+    }
     text = file.readAll();
     return file.error() == QFileDevice::NoError;
 }
@@ -68,7 +80,7 @@ bool update(const QString &path, const char *codecName,
     // Its age alone says nothing about its holder: a lock of no live process is taken over,
     // an empty one once it has stayed empty longer than a writer takes to write it.
     lock.setStaleLockTime(0);
-    if (!LockFileTakeover::lockTakingOver(lock, lockPath, LockWaitMsec)) {
+    if (!LockFileTakeover::lockTakingOver(lock, lockPath, LockWaitMsec, LockCeilingMsec)) {
         qWarning() << "IniFile: lock not free, nothing written" << lockPath << lock.error();
         return false;
     }

@@ -23,7 +23,8 @@
 // writes, and replaces the file through replaceFileAtomically: a failure leaves the old file
 // whole and is reported. A lock left behind by a process that is gone is taken over at once
 // instead of being waited for; an empty one once it has stayed empty longer than a writer
-// needs to write it (LockFileTakeover).
+// needs to write it (LockFileTakeover). A lock passing from one writer to the next is waited
+// for as long as each of them lets go in time.
 //
 // Keys use QSettings' syntax ("INFO/token"; a key without a group lands in [General]).
 // `codecName` is that of QSettings::setIniCodec: "UTF-8" stores text as UTF-8, nullptr as the
@@ -37,8 +38,9 @@ QStringList keys(const QString &path, const char *codecName = nullptr);
 QVariant value(const QString &path, const QString &key, const QVariant &fallback = QVariant(),
                const char *codecName = nullptr);
 
-// False when nothing was written: the lock was held by a live process for too long, the file
-// could not be read or replaced, or the change would have altered another key.
+// False when nothing was written: one live process held the lock for too long, or it changed
+// hands for longer than any writer should wait; the file could not be read or replaced; or the
+// change would have altered another key.
 bool setValues(const QString &path, const QVariantMap &values, const char *codecName = nullptr);
 bool setValue(const QString &path, const QString &key, const QVariant &value,
               const char *codecName = nullptr);

@@ -1,6 +1,9 @@
-// Writers of one ini file meet at its "<file>.lock", as QSettings takes it. A lock another
-// writer is making this moment is waited for; one left by a writer that is gone is taken over.
+// Readers and writers of one ini file at once. A read while the file is replaced sees one
+// version or the other. Writers meet at its "<file>.lock", as QSettings takes it: a lock another
+// writer is making this moment is waited for, one left by a writer that is gone is taken over,
+// and a lock that keeps changing hands is waited for as long as each holder is quick.
 
+#include "common/ChildProcess.h"
 #include "common/FileTestSupport.h"
 #include "common/ProcessTestSupport.h"
 #include "platform/ini/IniFile.h"
@@ -19,6 +22,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <sys/file.h>
@@ -65,6 +69,69 @@ struct JoinedThread
             thread.join();
     }
     std::thread thread;
+};
+
+// A thread of this process writing `key` of `ini` in a loop until the object goes.
+class LoopingWriter
+{
+public:
+    LoopingWriter(const QString &ini, const QString &key)
+        : m_thread([this, ini, key] {
+            for (qint64 n = 1; !m_stop; ++n) {
+                if (!IniFile::setValue(ini, key, n, "UTF-8"))
+                    m_failed = true;
+                m_writes = n;
+            }
+        })
+    {
+    }
+    ~LoopingWriter() { m_stop = true; }
+    qint64 writes() const { return m_writes; }
+    bool failed() const { return m_failed; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<qint64> m_writes{0};
+    JoinedThread m_thread; // last: joined before the flags go
+};
+
+// The two helpers passing the lock of `ini` between them from a moment after now until
+// `forMs` later, each turn `turnMs` long; with `holders` 1, one helper holds it all along.
+struct LockPassers
+{
+    LockPassers(const QString &ini, int holders, qint64 turnMs, qint64 forMs)
+    {
+        first = QDateTime::currentMSecsSinceEpoch() + 300;
+        end = first + forMs;
+        for (int turn = 0; turn < holders; ++turn) {
+            helpers.push_back(std::make_unique<ChildProcess>(
+                QStringLiteral(INI_SESSION_PROGRAM),
+                QStringList{"pass", ini + QStringLiteral(".lock"), QString::number(turn), QString::number(first),
+                            QString::number(holders == 1 ? forMs : turnMs), QString::number(end)},
+                QMap<QByteArray, QByteArray>()));
+        }
+    }
+    // Both hold in turn by now.
+    bool holding()
+    {
+        for (const auto &helper : helpers) {
+            if (!helper->started() || helper->readLine() != "holding")
+                return false;
+        }
+        return true;
+    }
+    bool endedWell()
+    {
+        for (const auto &helper : helpers) {
+            if (helper->exitCode(30000) != 0)
+                return false;
+        }
+        return true;
+    }
+    qint64 first = 0;
+    qint64 end = 0;
+    std::vector<std::unique_ptr<ChildProcess>> helpers;
 };
 
 } // namespace
@@ -129,6 +196,55 @@ private slots:
         QVERIFY(!QFile::exists(lock.fileName()));
     }
 
+    // Every version of the file holds the keys read here, so a read must never come back
+    // with the caller's default or with fewer keys, however its open meets the other's rename.
+    void readWhileAnotherWriterReplacesTheFile_data()
+    {
+        QTest::addColumn<bool>("otherProcess");
+        QTest::newRow("another thread") << false;
+        QTest::newRow("another process") << true;
+    }
+    void readWhileAnotherWriterReplacesTheFile()
+    {
+        QFETCH(bool, otherProcess);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ini = dir.filePath(QStringLiteral("system.ini"));
+        const QString email = QStringLiteral("user@example.com");
+        QVERIFY(IniFile::setValues(ini, {{"INFO/email", email}, {"INFO/token", "t0k3n"}, {"selectConfigId", 3}, {"written", 0}},
+                                   "UTF-8"));
+        const QStringList keys = IniFile::keys(ini, "UTF-8");
+        QCOMPARE(keys.size(), 4);
+
+        std::unique_ptr<LoopingWriter> thread;
+        std::unique_ptr<ChildProcess> process;
+        if (otherProcess) {
+            process = std::make_unique<ChildProcess>(QStringLiteral(INI_SESSION_PROGRAM),
+                                                     QStringList{"write", ini, "written"}, QMap<QByteArray, QByteArray>());
+            QVERIFY(process->started());
+            QCOMPARE(process->readLine(), QByteArray("writing"));
+        } else {
+            thread = std::make_unique<LoopingWriter>(ini, QStringLiteral("written"));
+            QTRY_VERIFY(thread->writes() > 0);
+        }
+
+        int defaults = 0;
+        int shortLists = 0;
+        for (int read = 0; read < 20000; ++read) {
+            if (IniFile::value(ini, QStringLiteral("INFO/email"), QStringLiteral("absent"), "UTF-8").toString() != email)
+                ++defaults;
+            if (IniFile::keys(ini, "UTF-8") != keys)
+                ++shortLists;
+        }
+        const qint64 writtenMeanwhile = IniFile::value(ini, QStringLiteral("written"), 0, "UTF-8").toLongLong();
+        thread.reset();
+        process.reset();
+        QCOMPARE(defaults, 0);
+        QCOMPARE(shortLists, 0);
+        // The reads did meet the other's writes.
+        QVERIFY2(writtenMeanwhile > 100, qPrintable(QString::number(writtenMeanwhile)));
+    }
+
     void lockOfNoLiveWriterIsTakenOverAtOnce_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -151,6 +267,42 @@ private slots:
         QCOMPARE(IniFile::value(ini, QStringLiteral("ours")).toInt(), 2);
         QVERIFY(!QFile::exists(lock));
         QVERIFY(!logged(kWaited));
+    }
+
+    // Two other writers pass the lock between them for longer than one writer may hold it, with
+    // no moment free: ours waits its turn, since each of them lets go quickly.
+    void lockChangingHandsIsWaitedFor()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ini = dir.filePath(QStringLiteral("MouseSetting.ini"));
+        QVERIFY(IniFile::setValue(ini, QStringLiteral("theirs"), 1));
+        LockPassers passers(ini, 2, 150, 8000);
+        QVERIFY(passers.holding());
+
+        QVERIFY(IniFile::setValue(ini, QStringLiteral("ours"), 2));
+        QVERIFY(QDateTime::currentMSecsSinceEpoch() >= passers.end);
+        QVERIFY(passers.endedWell());
+        QCOMPARE(IniFile::value(ini, QStringLiteral("ours")).toInt(), 2);
+        QCOMPARE(IniFile::value(ini, QStringLiteral("theirs")).toInt(), 1);
+    }
+
+    // One writer keeping the lock far past what a write takes: ours gives up while it still
+    // holds it, and writes nothing.
+    void lockKeptByOneHolderIsGivenUp()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ini = dir.filePath(QStringLiteral("MouseSetting.ini"));
+        QVERIFY(IniFile::setValue(ini, QStringLiteral("theirs"), 1));
+        const QByteArray before = readRaw(ini);
+        LockPassers holder(ini, 1, 0, 12000);
+        QVERIFY(holder.holding());
+
+        QVERIFY(!IniFile::setValue(ini, QStringLiteral("ours"), 2));
+        QVERIFY(QDateTime::currentMSecsSinceEpoch() < holder.end);
+        QCOMPARE(readRaw(ini), before);
+        QVERIFY(holder.endedWell());
     }
 
 private:

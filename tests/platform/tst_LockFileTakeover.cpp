@@ -1,10 +1,12 @@
 // When a lock file found in the way is taken over, and when it is left to its owner.
 
+#include "common/ChildProcess.h"
 #include "common/ProcessTestSupport.h"
 #include "platform/LockFileTakeover.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -89,6 +91,32 @@ private slots:
         QCOMPARE(int(LockFileTakeover::removeIfOwnerGone(fifo)), int(Verdict::Held));
         QVERIFY(QFileInfo(fifo).exists());
         QCOMPARE(int(LockFileTakeover::removeIfOwnerGone(dir.path())), int(Verdict::Held));
+    }
+
+    // Holders that keep passing the lock, never letting it be free: each is quick, so the wait
+    // starts again with each of them, but not past the ceiling.
+    void lockChangingHandsForeverIsGivenUpAtTheCeiling()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString lockPath = dir.filePath(QStringLiteral("MouseSetting.ini.lock"));
+        const qint64 first = QDateTime::currentMSecsSinceEpoch() + 300;
+        const qint64 end = first + 20000;
+        std::vector<std::unique_ptr<ChildProcess>> holders;
+        for (const QString turn : {"0", "1"}) {
+            holders.push_back(std::make_unique<ChildProcess>(
+                QStringLiteral(INI_SESSION_PROGRAM),
+                QStringList{"pass", lockPath, turn, QString::number(first), "150", QString::number(end)},
+                QMap<QByteArray, QByteArray>()));
+            QVERIFY(holders.back()->started());
+        }
+        for (const auto &holder : holders)
+            QCOMPARE(holder->readLine(), QByteArray("holding"));
+
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        QVERIFY(!LockFileTakeover::lockTakingOver(lock, lockPath, 1000, 4000));
+        QVERIFY(QDateTime::currentMSecsSinceEpoch() < end);
     }
 };
 

@@ -1,10 +1,30 @@
 #include "platform/ini/IniDocument.h"
 
+#include <QMap>
+#include <QRandomGenerator>
 #include <QTextCodec>
 
 namespace {
 
 const char Utf8Mark[] = "\xEF\xBB\xBF";
+constexpr int MarkSize = 3;
+
+// Keys are hashed as polynomials modulo a prime, so that a key's hash follows on from its
+// section's: hashOn(hashOn(0, prefix), name) is the hash of the two as one text. The base is
+// drawn once a run, so no file can be made to put its keys into one bucket.
+constexpr quint64 HashModulus = (quint64(1) << 61) - 1;
+
+quint64 hashOn(quint64 hash, QStringView text)
+{
+    static const quint64 base = (quint64(1) << 20) + QRandomGenerator::global()->generate64() % (HashModulus >> 1);
+    for (const QChar c : text) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(hash) * base + c.unicode() + 1;
+        quint64 folded = quint64(product & HashModulus) + quint64(product >> 61);
+        folded = (folded & HashModulus) + (folded >> 61);
+        hash = folded >= HashModulus ? folded - HashModulus : folded;
+    }
+    return hash;
+}
 
 bool isSpace(char ch)
 {
@@ -51,7 +71,59 @@ int withLineBreak(const QByteArray &text, int end)
 
 } // namespace
 
+IniDocument::Key IniDocument::Key::of(const QString &whole)
+{
+    return {QString(), whole, hashOn(0, whole)};
+}
+
+bool IniDocument::Key::startsWith(QStringView head) const
+{
+    if (head.size() <= prefix.size())
+        return QStringView(prefix).left(head.size()) == head;
+    return QStringView(prefix) == head.left(prefix.size())
+           && QStringView(name).startsWith(head.mid(prefix.size()));
+}
+
+bool IniDocument::Key::operator==(const Key &other) const
+{
+    if (hash != other.hash || prefix.size() + name.size() != other.prefix.size() + other.name.size())
+        return false;
+    // Section names of one document, and of an edit of it, are one string each.
+    if (prefix.constData() == other.prefix.constData() && prefix.size() == other.prefix.size())
+        return name == other.name;
+    // Split elsewhere ("[a]" "b\c" is "[a\b]" "c"): the two texts compared piece by piece.
+    const QStringView mine[] = {prefix, name};
+    const QStringView theirs[] = {other.prefix, other.name};
+    int i = 0, j = 0, at = 0, otherAt = 0;
+    while (i < 2 && j < 2) {
+        if (at == mine[i].size()) {
+            ++i;
+            at = 0;
+        } else if (otherAt == theirs[j].size()) {
+            ++j;
+            otherAt = 0;
+        } else {
+            const int n = qMin(mine[i].size() - at, theirs[j].size() - otherAt);
+            if (mine[i].mid(at, n) != theirs[j].mid(otherAt, n))
+                return false;
+            at += n;
+            otherAt += n;
+        }
+    }
+    return true;
+}
+
+uint qHash(const IniDocument::Key &key, uint seed)
+{
+    return uint(key.hash ^ (key.hash >> 32)) ^ seed;
+}
+
 IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec)
+    : IniDocument(text, codec, nullptr)
+{
+}
+
+IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec, const IniDocument *basis)
     : m_text(text)
     , m_givenCodec(codec)
     , m_codec(codec)
@@ -59,11 +131,24 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec)
     int dataPos = 0;
     if (text.startsWith(Utf8Mark)) {
         m_codec = QTextCodec::codecForName("UTF-8");
-        dataPos = 3;
+        dataPos = MarkSize;
     }
+    // One string for each section name, the basis's where it has the name too.
+    const auto interned = [&](const QString &prefix) {
+        auto own = m_prefixes.constFind(prefix);
+        if (own != m_prefixes.cend())
+            return *own;
+        if (basis) {
+            const auto lent = basis->m_prefixes.constFind(prefix);
+            if (lent != basis->m_prefixes.cend())
+                return *m_prefixes.insert(*lent);
+        }
+        return *m_prefixes.insert(prefix);
+    };
     // The headers first. The lines before the first header belong to [General]; the mark
     // stays a part of them, as it does for QSettings.
-    m_sections.append({QString(), -1, 0, text.size()});
+    const QString general = interned(QString());
+    m_sections.append({general, 0, -1, 0, text.size()});
     int lineStart = 0;
     int lineLen = 0;
     int equalsPos = -1;
@@ -79,7 +164,8 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec)
         } else {
             name = text.mid(lineStart + 1, close - lineStart - 1);
         }
-        m_sections.append({prefixOf(name), lineStart, dataPos, text.size()});
+        const QString prefix = interned(prefixOf(name));
+        m_sections.append({prefix, hashOn(0, prefix), lineStart, dataPos, text.size()});
     }
 
     // Then the keys, section by section in the order of their names, each section's parts in
@@ -94,15 +180,17 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec)
             int pos = section.bodyStart;
             while (IniFormat::readLine(text, section.bodyEnd, pos, lineStart, lineLen, equalsPos)) {
                 if (equalsPos < 0) {
-                    m_wellFormed = false;
+                    if (!(lineStart == 0 && lineLen == MarkSize && text.startsWith(Utf8Mark)))
+                        m_wellFormed = false;
                     continue;
                 }
                 int keyEnd = equalsPos;
                 while (keyEnd > lineStart
                        && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
                     --keyEnd;
-                QString key = section.prefix;
-                IniFormat::appendUnescapedKey(text, lineStart, keyEnd, key);
+                QString name;
+                IniFormat::appendUnescapedKey(text, lineStart, keyEnd, name);
+                const Key key{section.prefix, name, hashOn(section.prefixHash, name)};
                 m_defined.insert(key, m_lines.size());
                 m_lines.append({lineStart, lineLen, equalsPos, key});
             }
@@ -115,20 +203,27 @@ QStringList IniDocument::keys() const
     QStringList result;
     for (auto it = m_defined.cbegin(); it != m_defined.cend(); ++it) {
         // An empty key, "/size" or "a//b" is listed by QSettings but never given by value().
-        if (!it.key().isEmpty() && it.key() == IniFormat::normalizedKey(it.key()))
-            result.append(it.key());
+        const QString key = it.key().whole();
+        if (!key.isEmpty() && key == IniFormat::normalizedKey(key))
+            result.append(key);
     }
+    result.sort();
     return result;
+}
+
+int IniDocument::definedLine(const QString &key) const
+{
+    const QString name = IniFormat::normalizedKey(key);
+    return name.isEmpty() ? -1 : m_defined.value(Key::of(name), -1);
 }
 
 QVariant IniDocument::value(const QString &key, const QVariant &fallback) const
 {
-    const QString name = IniFormat::normalizedKey(key);
-    const auto it = m_defined.constFind(name);
-    if (name.isEmpty() || it == m_defined.cend())
+    const int line = definedLine(key);
+    if (line < 0)
         return fallback;
     QVariant result;
-    return IniFormat::toVariant(rawValue(it.value()), result) ? result : fallback;
+    return IniFormat::toVariant(rawValue(line), result) ? result : fallback;
 }
 
 bool IniDocument::setValue(const QString &key, const QVariant &value)
@@ -140,35 +235,38 @@ bool IniDocument::setValue(const QString &key, const QVariant &value)
     const IniFormat::RawValue expected =
         IniFormat::unescapedValue(valueText, 0, valueText.size(), m_codec);
 
-    QVector<QByteArray> candidates;
-    const auto defined = m_defined.constFind(name);
-    if (defined != m_defined.cend()) {
+    const Key written = Key::of(name);
+    const auto touched = [&written](const Key &other) { return other == written; };
+    IniDocument kept;
+    const auto keep = [&](const QByteArray &text) {
+        IniDocument edited(text, m_givenCodec, this);
+        const int line = edited.definedLine(name);
+        if (line < 0 || edited.rawValue(line) != expected || !keepsOtherKeys(edited, touched))
+            return false;
+        kept = std::move(edited);
+        return true;
+    };
+    const int defined = definedLine(name);
+    bool done = false;
+    if (defined >= 0) {
         // The line that wins keeps its key as it is spelt; only its value is new.
-        const Line &line = m_lines.at(defined.value());
-        candidates.append(m_text.left(line.equalsPos + 1) + valueText
-                          + m_text.mid(line.start + line.length));
+        const Line &line = m_lines.at(defined);
+        done = keep(m_text.left(line.equalsPos + 1) + valueText + m_text.mid(line.start + line.length));
     } else {
-        candidates = insertions(name, valueText);
+        done = offerInsertions(name, valueText, keep);
     }
-    const auto touched = [&name](const QString &other) { return other == name; };
-    for (const QByteArray &text : qAsConst(candidates)) {
-        IniDocument edited(text, m_givenCodec);
-        const auto written = edited.m_defined.constFind(name);
-        if (written != edited.m_defined.cend() && edited.rawValue(written.value()) == expected
-            && keepsOtherKeys(edited, touched)) {
-            *this = edited;
-            return true;
-        }
-    }
-    return false;
+    if (done)
+        *this = std::move(kept);
+    return done;
 }
 
 bool IniDocument::remove(const QString &key)
 {
     const QString name = IniFormat::normalizedKey(key);
+    const Key removed = Key::of(name);
     const QString below = name + QLatin1Char('/');
-    const auto touched = [&](const QString &other) {
-        return name.isEmpty() || other == name || other.startsWith(below);
+    const auto touched = [&](const Key &other) {
+        return name.isEmpty() || other == removed || other.startsWith(below);
     };
     QVector<bool> dropped(m_text.size(), false);
     bool changed = false;
@@ -176,9 +274,17 @@ bool IniDocument::remove(const QString &key)
         std::fill(dropped.begin() + from, dropped.begin() + to, true);
         changed = true;
     };
+    const bool marked = m_text.startsWith(Utf8Mark);
     for (const Line &line : qAsConst(m_lines)) {
-        if (touched(line.key))
+        if (!touched(line.key))
+            continue;
+        if (marked && line.start == 0) {
+            // The mark stays, and the line break with it: the next line would otherwise start
+            // with the mark and read as another key.
+            drop(MarkSize, line.start + line.length);
+        } else {
             drop(line.start, withLineBreak(m_text, line.start + line.length));
+        }
     }
     // A header of the group goes too once nothing but blank lines is left below it.
     for (const Section &section : qAsConst(m_sections)) {
@@ -199,14 +305,14 @@ bool IniDocument::remove(const QString &key)
         if (!dropped.at(i))
             text += m_text.at(i);
     }
-    IniDocument edited(text, m_givenCodec);
+    IniDocument edited(text, m_givenCodec, this);
     for (auto it = edited.m_defined.cbegin(); it != edited.m_defined.cend(); ++it) {
         if (touched(it.key()))
             return false;
     }
     if (!keepsOtherKeys(edited, touched))
         return false;
-    *this = edited;
+    *this = std::move(edited);
     return true;
 }
 
@@ -223,7 +329,7 @@ QByteArray IniDocument::rawBytes(int line) const
 }
 
 bool IniDocument::keepsOtherKeys(const IniDocument &edited,
-                                 const std::function<bool(const QString &)> &touched) const
+                                 const std::function<bool(const Key &)> &touched) const
 {
     if (edited.m_codec != m_codec || (m_wellFormed && !edited.m_wellFormed))
         return false;
@@ -244,7 +350,8 @@ bool IniDocument::keepsOtherKeys(const IniDocument &edited,
     return true;
 }
 
-QVector<QByteArray> IniDocument::insertions(const QString &key, const QByteArray &valueText) const
+bool IniDocument::offerInsertions(const QString &key, const QByteArray &valueText,
+                                  const std::function<bool(const QByteArray &)> &keep) const
 {
     const int slash = key.indexOf(QLatin1Char('/'));
     const QString group = slash < 0 ? QString() : key.left(slash);
@@ -253,44 +360,38 @@ QVector<QByteArray> IniDocument::insertions(const QString &key, const QByteArray
         IniFormat::escapedKey(slash < 0 ? key : key.mid(slash + 1)) + '=' + valueText;
     const QByteArray section = '[' + (group.isEmpty() ? QByteArray("General") : sectionName(group))
                                + "]\n" + line + '\n';
-    const int start = m_text.startsWith(Utf8Mark) ? 3 : 0;
+    const int start = m_text.startsWith(Utf8Mark) ? MarkSize : 0;
+    const auto inserted = [this](int at, const QByteArray &bytes) {
+        QByteArray text;
+        text.reserve(m_text.size() + bytes.size());
+        text.append(m_text.constData(), at).append(bytes).append(m_text.constData() + at, m_text.size() - at);
+        return text;
+    };
 
-    QVector<QByteArray> candidates;
     // Right after a header of its section, where no line of the section stands before it.
     for (const Section &s : m_sections) {
-        if (s.headerStart < 0 || s.prefix != prefix)
-            continue;
-        QByteArray text = m_text;
-        text.insert(s.bodyStart, '\n' + line + (s.bodyStart == m_text.size() ? "\n" : ""));
-        candidates.append(text);
+        if (s.headerStart >= 0 && s.prefix == prefix
+            && keep(inserted(s.bodyStart, '\n' + line + (s.bodyStart == m_text.size() ? "\n" : ""))))
+            return true;
     }
     // Else a section of its own: [General] first, as QSettings writes it, any other at the
     // end; before the first header when an open quote at the end would swallow it.
-    QByteArray atEnd = m_text;
-    if (atEnd.size() > start) {
-        if (!atEnd.endsWith('\n'))
-            atEnd += '\n';
-        atEnd += '\n';
-    }
-    atEnd += section;
-    if (prefix.isEmpty()) {
-        QByteArray atStart = m_text;
-        atStart.insert(start, section + (m_text.size() > start ? "\n" : ""));
-        candidates << atStart << atEnd;
-        return candidates;
-    }
-    candidates << atEnd;
-    for (const Section &s : m_sections) {
-        if (s.headerStart >= 0) {
-            QByteArray text = m_text;
-            text.insert(s.headerStart, section + '\n');
-            candidates.append(text);
-            break;
+    const auto atStart = [&] { return keep(inserted(start, section + (m_text.size() > start ? "\n" : ""))); };
+    const auto atEnd = [&] {
+        QByteArray separation;
+        if (m_text.size() > start)
+            separation = m_text.endsWith('\n') ? "\n" : "\n\n";
+        return keep(inserted(m_text.size(), separation + section));
+    };
+    const auto beforeFirstHeader = [&] {
+        for (const Section &s : m_sections) {
+            if (s.headerStart >= 0)
+                return keep(inserted(s.headerStart, section + '\n'));
         }
-    }
+        return false;
+    };
+    if (prefix.isEmpty())
+        return atStart() || atEnd() || beforeFirstHeader();
     // A file without headers: the lines after the new section go back to [General].
-    QByteArray reopened = m_text;
-    reopened.insert(start, section + "\n[General]\n");
-    candidates.append(reopened);
-    return candidates;
+    return atEnd() || beforeFirstHeader() || keep(inserted(start, section + "\n[General]\n"));
 }

@@ -3,7 +3,8 @@
 #include "platform/ini/IniFormat.h"
 
 #include <QByteArray>
-#include <QMap>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,11 +18,15 @@ class QTextCodec;
 // section, sections count in the order of their names, and a later line of a key wins.
 //
 // Parsing only finds where each key's line stands; a value is decoded when it is asked for.
+// A key is kept as its section's name, one string for all the lines below that name, and the
+// line's own part: a long section name over many lines costs its length once, not once a line.
+//
 // An edit changes the bytes of the one key it is about and leaves every other byte where it
 // was, including lines no reader can reach (an empty key, "\size=1", a section "[]") and
 // comments. Each edit is read back before it is kept: should any other key then read
 // differently (an open quote that would swallow the line, a section name that would move
-// it), the edit is refused and the document stays as it was.
+// it), the edit is refused and the document stays as it was. Places for a new key are tried
+// one at a time, so an edit needs a few copies of the file, however many places it has.
 class IniDocument
 {
 public:
@@ -31,6 +36,8 @@ public:
 
     const QByteArray &text() const { return m_text; }
     // False where QSettings reports a FormatError (a line without "=", a section without "]").
+    // A UTF-8 mark on a line of its own at the start, which QSettings counts too, is not: an
+    // editor that writes the mark leaves it so before a first header.
     bool isWellFormed() const { return m_wellFormed; }
 
     // Every key a reader can ask for ("INFO/email", "selectConfigId"), sorted.
@@ -46,34 +53,58 @@ public:
     // headers of sections left empty by it.
     bool remove(const QString &key);
 
+    // A whole key: its section's prefix ("" or "INFO/", shared by the section's lines) and the
+    // rest as its line spells it. Equal when the two spell the same text.
+    struct Key
+    {
+        QString prefix;
+        QString name;
+        quint64 hash = 0; // of prefix and name as one text
+
+        static Key of(const QString &whole);
+        QString whole() const { return prefix + name; }
+        bool startsWith(QStringView head) const;
+        bool operator==(const Key &other) const;
+    };
+
 private:
     struct Line
     {
         int start;
         int length;
         int equalsPos;
-        QString key; // as QSettings parses it, section included; not always reachable
+        Key key; // as QSettings parses it, section included; not always reachable
     };
     struct Section
     {
-        QString prefix;  // "" for [General], else the name and "/"
+        QString prefix; // "" for [General], else the name and "/"
+        quint64 prefixHash;
         int headerStart; // -1 for the lines before the first header
         int bodyStart;
         int bodyEnd;
     };
 
+    // `basis` lends its section names, so that the keys of an edit of it compare by them.
+    IniDocument(const QByteArray &text, QTextCodec *codec, const IniDocument *basis);
+
+    int definedLine(const QString &key) const;
     IniFormat::RawValue rawValue(int line) const;
     QByteArray rawBytes(int line) const;
     // Whether `edited` reads every key that `touched` does not name as this document does.
-    bool keepsOtherKeys(const IniDocument &edited,
-                        const std::function<bool(const QString &)> &touched) const;
-    QVector<QByteArray> insertions(const QString &key, const QByteArray &valueText) const;
+    bool keepsOtherKeys(const IniDocument &edited, const std::function<bool(const Key &)> &touched) const;
+    // Offers the texts with a new line for the key at each place it could go, in order, until
+    // `keep` takes one; false when none was taken.
+    bool offerInsertions(const QString &key, const QByteArray &valueText,
+                         const std::function<bool(const QByteArray &)> &keep) const;
 
     QByteArray m_text;
     QTextCodec *m_givenCodec = nullptr;
     QTextCodec *m_codec = nullptr;
     bool m_wellFormed = true;
+    QSet<QString> m_prefixes;    // one string for each section name
     QVector<Section> m_sections; // in file order
     QVector<Line> m_lines;       // in the order QSettings reads them
-    QMap<QString, int> m_defined; // key -> the line of it that wins
+    QHash<Key, int> m_defined;   // key -> the line of it that wins
 };
+
+uint qHash(const IniDocument::Key &key, uint seed = 0);

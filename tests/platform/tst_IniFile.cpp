@@ -4,12 +4,20 @@
 #include "common/FileTestSupport.h"
 #include "platform/ini/IniFile.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+// A sanitized program maps terabytes of shadow memory: no cap on its address space there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int AddressSpaceMiB = 0;
+#else
+constexpr int AddressSpaceMiB = 256;
+#endif
 
 QString normalized(const QString &key)
 {
@@ -223,36 +231,50 @@ private slots:
         QCOMPARE(read(QStringLiteral("INFO/added")), QStringLiteral("1"));
     }
 
-    // Files whose odd lines the writer once moved: each line stays where it stood.
-    void writeLeavesEveryOtherLineInPlace_data()
+    // Files whose odd lines the writer once moved or could not edit: each line stays where it
+    // stood.
+    void editLeavesEveryOtherLineInPlace_data()
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("removing");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QByteArray>("after");
         // "[]" is a section of its own; moved into [General], its key would win there.
         QTest::newRow("section without a name")
-            << QByteArray("[General]\nselectConfigId=1\n[]\nselectConfigId=5\n") << "init" << QVariant(true)
+            << QByteArray("[General]\nselectConfigId=1\n[]\nselectConfigId=5\n") << "init" << false << QVariant(true)
             << QByteArray("[General]\ninit=true\nselectConfigId=1\n[]\nselectConfigId=5\n");
         // An open quote runs to the end of the file; moved before [INFO], it would swallow it.
         QTest::newRow("open quote at the end")
             << QByteArray("[INFO]\ntoken=abc\nemail=user@example.com\n[General]\n\\note=\"\n") << "selectConfigId"
-            << QVariant(3) << QByteArray("[INFO]\ntoken=abc\nemail=user@example.com\n[General]\nselectConfigId=3\n\\note=\"\n");
+            << false << QVariant(3)
+            << QByteArray("[INFO]\ntoken=abc\nemail=user@example.com\n[General]\nselectConfigId=3\n\\note=\"\n");
         QTest::newRow("value replaced in place, comment kept")
-            << QByteArray("; written by hand\r\n[INFO]\r\nemail = old ; note\r\n=4\r\n") << "INFO/email"
+            << QByteArray("; written by hand\r\n[INFO]\r\nemail = old ; note\r\n=4\r\n") << "INFO/email" << false
             << QVariant("new@x.y") << QByteArray("; written by hand\r\n[INFO]\r\nemail =new@x.y; note\r\n=4\r\n");
         // QSettings reads the mark as a part of the first key when no header stands before it.
         QTest::newRow("mark before a key without a header")
-            << QByteArray("\xEF\xBB\xBF" "a=1\n[INFO]\nemail=x\n") << "selectConfigId" << QVariant(3)
+            << QByteArray("\xEF\xBB\xBF" "a=1\n[INFO]\nemail=x\n") << "selectConfigId" << false << QVariant(3)
             << QByteArray("\xEF\xBB\xBF" "a=1\n[INFO]\nemail=x\n\n[General]\nselectConfigId=3\n");
         QTest::newRow("new section after an open quote goes first")
-            << QByteArray("[INFO]\nemail=a\n[g]\n\\note=\"\n") << "PATH/mid_web_url" << QVariant("w")
+            << QByteArray("[INFO]\nemail=a\n[g]\n\\note=\"\n") << "PATH/mid_web_url" << false << QVariant("w")
             << QByteArray("[PATH]\nmid_web_url=w\n\n[INFO]\nemail=a\n[g]\n\\note=\"\n");
+        // Without the mark the file would be read in another codec; with the next line after
+        // it, that line's key would change.
+        QTest::newRow("first key after the mark removed")
+            << QByteArray("\xEF\xBB\xBF" "a=1\nb=2\n[INFO]\nemail=x\n") << QString::fromLatin1("\xEF\xBB\xBF" "a") << true
+            << QVariant() << QByteArray("\xEF\xBB\xBF\nb=2\n[INFO]\nemail=x\n");
+        // At the start the key after the mark would lose the mark, at the end the open quote
+        // would swallow it: before the first header.
+        QTest::newRow("[General] added after the mark, open quote at the end")
+            << QByteArray("\xEF\xBB\xBF" "a=1\n[INFO]\nemail=\"open\n") << "selectConfigId" << false << QVariant(3)
+            << QByteArray("\xEF\xBB\xBF" "a=1\n[General]\nselectConfigId=3\n\n[INFO]\nemail=\"open\n");
     }
-    void writeLeavesEveryOtherLineInPlace()
+    void editLeavesEveryOtherLineInPlace()
     {
         QFETCH(QByteArray, before);
         QFETCH(QString, key);
+        QFETCH(bool, removing);
         QFETCH(QVariant, value);
         QFETCH(QByteArray, after);
         QTemporaryDir dir;
@@ -261,11 +283,49 @@ private slots:
         const QVariantMap ownBefore = readByIniFile(path, nullptr);
         const QVariantMap qtBefore = readByQSettings(path, nullptr);
 
-        QVERIFY(IniFile::setValue(path, key, value));
+        QVERIFY(removing ? IniFile::remove(path, key) : IniFile::setValue(path, key, value));
         QCOMPARE(readRaw(path), after);
-        const auto isWritten = [&key](const QString &other) { return other == key; };
-        QCOMPARE(changedKeys(ownBefore, readByIniFile(path, nullptr), isWritten), QStringList());
-        QCOMPARE(changedKeys(qtBefore, readByQSettings(path, nullptr), isWritten), QStringList());
+        const auto isEdited = [&key](const QString &other) { return other == key; };
+        QCOMPARE(changedKeys(ownBefore, readByIniFile(path, nullptr), isEdited), QStringList());
+        QCOMPARE(changedKeys(qtBefore, readByQSettings(path, nullptr), isEdited), QStringList());
+        QCOMPARE(readByIniFile(path, nullptr).contains(key), !removing);
+    }
+
+    // Files that repeat one thing many times, as a damaged or hostile file may: a write in a
+    // process of its own, its address space capped at a few hundred MB, gets through and
+    // changes only its key. Each once took gigabytes.
+    void writeToARepetitiveFileStaysWithinMemory_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray pairs =
+            QByteArray("[INFO]\nemail=user@example.com\nnickName=player\ntoken=0123456789abcdef0123456789abcdef\n"
+                       "[General]\nselectConfigId=1\n")
+                .repeated(6000);
+        QTest::newRow("6,000 headers of its section between as many others")
+            << pairs << QByteArray(pairs).insert(6, "\nfresh=1");
+        QByteArray longName = '[' + QByteArray(40000, 'x') + "]\n";
+        for (int i = 0; i < 40000; ++i)
+            longName += 'k' + QByteArray::number(i) + "=1\n";
+        QTest::newRow("a long section name over many keys") << longName << longName + "\n[INFO]\nfresh=1\n";
+    }
+    void writeToARepetitiveFileStaysWithinMemory()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("system.ini");
+        QVERIFY(writeRaw(path, before));
+
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::ForwardedChannels);
+        writer.start(QStringLiteral(INI_SESSION_PROGRAM),
+                     {"set", path, "INFO/fresh", "1", QString::number(AddressSpaceMiB)});
+        // Generous: only a writer that runs away takes long.
+        QVERIFY(writer.waitForFinished(120000));
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY(readRaw(path) == after);
     }
 
     // Many files of hostile pieces, each read by both readers, then one key written or removed.

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QTextCodec>
 
+#include <utility>
+
 namespace {
 
 const char Utf8Mark[] = "\xEF\xBB\xBF";
@@ -71,17 +73,16 @@ int withLineBreak(const QByteArray &text, int end)
 
 } // namespace
 
-IniDocument::Key IniDocument::Key::of(const QString &whole)
+IniDocument::Key IniDocument::Key::of(QStringView whole)
 {
-    return {QString(), whole, hashOn(0, whole)};
+    return {QStringView(), whole, hashOn(0, whole)};
 }
 
 bool IniDocument::Key::startsWith(QStringView head) const
 {
     if (head.size() <= prefix.size())
-        return QStringView(prefix).left(head.size()) == head;
-    return QStringView(prefix) == head.left(prefix.size())
-           && QStringView(name).startsWith(head.mid(prefix.size()));
+        return prefix.left(head.size()) == head;
+    return prefix == head.left(prefix.size()) && name.startsWith(head.mid(prefix.size()));
 }
 
 bool IniDocument::Key::operator==(const Key &other) const
@@ -89,9 +90,9 @@ bool IniDocument::Key::operator==(const Key &other) const
     if (hash != other.hash || prefix.size() + name.size() != other.prefix.size() + other.name.size())
         return false;
     // Section names of one document, and of an edit of it, are one string each.
-    if (prefix.constData() == other.prefix.constData() && prefix.size() == other.prefix.size())
+    if (prefix.data() == other.prefix.data() && prefix.size() == other.prefix.size())
         return name == other.name;
-    // Split elsewhere ("[a]" "b\c" is "[a\b]" "c"): the two texts compared piece by piece.
+    // Split elsewhere ("[a]" "b\\c" is "[a\\b]" "c"): the two texts compared piece by piece.
     const QStringView mine[] = {prefix, name};
     const QStringView theirs[] = {other.prefix, other.name};
     int i = 0, j = 0, at = 0, otherAt = 0;
@@ -103,7 +104,7 @@ bool IniDocument::Key::operator==(const Key &other) const
             ++j;
             otherAt = 0;
         } else {
-            const int n = qMin(mine[i].size() - at, theirs[j].size() - otherAt);
+            const int n = int(qMin(mine[i].size() - at, theirs[j].size() - otherAt));
             if (mine[i].mid(at, n) != theirs[j].mid(otherAt, n))
                 return false;
             at += n;
@@ -111,11 +112,6 @@ bool IniDocument::Key::operator==(const Key &other) const
         }
     }
     return true;
-}
-
-uint qHash(const IniDocument::Key &key, uint seed)
-{
-    return uint(key.hash ^ (key.hash >> 32)) ^ seed;
 }
 
 IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec)
@@ -127,6 +123,7 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec, const IniDoc
     : m_text(text)
     , m_givenCodec(codec)
     , m_codec(codec)
+    , m_defined(16, 0)
 {
     int dataPos = 0;
     if (text.startsWith(Utf8Mark)) {
@@ -147,8 +144,7 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec, const IniDoc
     };
     // The headers first. The lines before the first header belong to [General]; the mark
     // stays a part of them, as it does for QSettings.
-    const QString general = interned(QString());
-    m_sections.append({general, 0, -1, 0, text.size()});
+    m_sections.append({interned(QString()), 0, -1, 0, text.size()});
     int lineStart = 0;
     int lineLen = 0;
     int equalsPos = -1;
@@ -188,33 +184,74 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec, const IniDoc
                 while (keyEnd > lineStart
                        && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
                     --keyEnd;
-                QString name;
-                IniFormat::appendUnescapedKey(text, lineStart, keyEnd, name);
-                const Key key{section.prefix, name, hashOn(section.prefixHash, name)};
-                m_defined.insert(key, m_lines.size());
-                m_lines.append({lineStart, lineLen, equalsPos, key});
+                const int nameStart = m_names.size();
+                IniFormat::appendUnescapedKey(text, lineStart, keyEnd, m_names);
+                const int nameLength = m_names.size() - nameStart;
+                const quint64 hash = hashOn(section.prefixHash, QStringView(m_names).mid(nameStart, nameLength));
+                m_lines.append({lineStart, lineLen, equalsPos, index, nameStart, nameLength, hash});
+                define(m_lines.size() - 1);
             }
         }
     }
+    m_names.squeeze();
 }
 
-QStringList IniDocument::keys() const
+IniDocument::Key IniDocument::keyOf(int line) const
 {
-    QStringList result;
-    for (auto it = m_defined.cbegin(); it != m_defined.cend(); ++it) {
-        // An empty key, "/size" or "a//b" is listed by QSettings but never given by value().
-        const QString key = it.key().whole();
-        if (!key.isEmpty() && key == IniFormat::normalizedKey(key))
-            result.append(key);
+    const Line &l = m_lines.at(line);
+    return {m_sections.at(l.section).prefix, QStringView(m_names).mid(l.nameStart, l.nameLength), l.hash};
+}
+
+int IniDocument::placeOf(const Key &key) const
+{
+    const int mask = m_defined.size() - 1;
+    for (int place = int(key.hash & quint64(mask));; place = (place + 1) & mask) {
+        const int line = m_defined.at(place) - 1;
+        if (line < 0 || keyOf(line) == key)
+            return place;
     }
-    result.sort();
-    return result;
+}
+
+void IniDocument::define(int line)
+{
+    if (2 * (m_keyCount + 1) > m_defined.size()) {
+        const QVector<int> old = std::exchange(m_defined, QVector<int>(2 * m_defined.size(), 0));
+        for (const int defined : old) {
+            if (defined > 0)
+                m_defined[placeOf(keyOf(defined - 1))] = defined;
+        }
+    }
+    const int place = placeOf(keyOf(line));
+    if (m_defined.at(place) == 0)
+        ++m_keyCount;
+    // A later line of a key wins.
+    m_defined[place] = line + 1;
+}
+
+int IniDocument::definedLine(const Key &key) const
+{
+    return m_defined.at(placeOf(key)) - 1;
 }
 
 int IniDocument::definedLine(const QString &key) const
 {
     const QString name = IniFormat::normalizedKey(key);
-    return name.isEmpty() ? -1 : m_defined.value(Key::of(name), -1);
+    return name.isEmpty() ? -1 : definedLine(Key::of(name));
+}
+
+QStringList IniDocument::keys() const
+{
+    QStringList result;
+    for (const int defined : m_defined) {
+        if (defined == 0)
+            continue;
+        // An empty key, "/size" or "a//b" is listed by QSettings but never given by value().
+        const QString key = keyOf(defined - 1).whole();
+        if (!key.isEmpty() && key == IniFormat::normalizedKey(key))
+            result.append(key);
+    }
+    result.sort();
+    return result;
 }
 
 QVariant IniDocument::value(const QString &key, const QVariant &fallback) const
@@ -275,8 +312,9 @@ bool IniDocument::remove(const QString &key)
         changed = true;
     };
     const bool marked = m_text.startsWith(Utf8Mark);
-    for (const Line &line : qAsConst(m_lines)) {
-        if (!touched(line.key))
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines.at(i);
+        if (!touched(keyOf(i)))
             continue;
         if (marked && line.start == 0) {
             // The mark stays, and the line break with it: the next line would otherwise start
@@ -306,8 +344,8 @@ bool IniDocument::remove(const QString &key)
             text += m_text.at(i);
     }
     IniDocument edited(text, m_givenCodec, this);
-    for (auto it = edited.m_defined.cbegin(); it != edited.m_defined.cend(); ++it) {
-        if (touched(it.key()))
+    for (const int defined : qAsConst(edited.m_defined)) {
+        if (defined > 0 && touched(edited.keyOf(defined - 1)))
             return false;
     }
     if (!keepsOtherKeys(edited, touched))
@@ -333,18 +371,19 @@ bool IniDocument::keepsOtherKeys(const IniDocument &edited,
 {
     if (edited.m_codec != m_codec || (m_wellFormed && !edited.m_wellFormed))
         return false;
-    for (auto it = m_defined.cbegin(); it != m_defined.cend(); ++it) {
-        if (touched(it.key()))
+    for (const int defined : m_defined) {
+        const int line = defined - 1;
+        if (line < 0 || touched(keyOf(line)))
             continue;
-        const auto other = edited.m_defined.constFind(it.key());
-        if (other == edited.m_defined.cend())
+        const int other = edited.definedLine(keyOf(line));
+        if (other < 0)
             return false;
-        if (rawBytes(it.value()) != edited.rawBytes(other.value())
-            && rawValue(it.value()) != edited.rawValue(other.value()))
+        if (rawBytes(line) != edited.rawBytes(other) && rawValue(line) != edited.rawValue(other))
             return false;
     }
-    for (auto it = edited.m_defined.cbegin(); it != edited.m_defined.cend(); ++it) {
-        if (!touched(it.key()) && !m_defined.contains(it.key()))
+    for (const int defined : edited.m_defined) {
+        const int line = defined - 1;
+        if (line >= 0 && !touched(edited.keyOf(line)) && definedLine(edited.keyOf(line)) < 0)
             return false;
     }
     return true;

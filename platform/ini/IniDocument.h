@@ -3,10 +3,10 @@
 #include "platform/ini/IniFormat.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <QVector>
 
@@ -19,7 +19,8 @@ class QTextCodec;
 //
 // Parsing only finds where each key's line stands; a value is decoded when it is asked for.
 // A key is kept as its section's name, one string for all the lines below that name, and the
-// line's own part: a long section name over many lines costs its length once, not once a line.
+// line's own part: a long section name over many lines costs its length once, not once a line,
+// and the whole document a small multiple of the file's bytes.
 //
 // An edit changes the bytes of the one key it is about and leaves every other byte where it
 // was, including lines no reader can reach (an empty key, "\size=1", a section "[]") and
@@ -53,16 +54,16 @@ public:
     // headers of sections left empty by it.
     bool remove(const QString &key);
 
-    // A whole key: its section's prefix ("" or "INFO/", shared by the section's lines) and the
-    // rest as its line spells it. Equal when the two spell the same text.
+    // A whole key: its section's prefix ("" or "INFO/") and the rest as its line spells it,
+    // seen in the document's own strings. Equal when the two spell the same text.
     struct Key
     {
-        QString prefix;
-        QString name;
+        QStringView prefix;
+        QStringView name;
         quint64 hash = 0; // of prefix and name as one text
 
-        static Key of(const QString &whole);
-        QString whole() const { return prefix + name; }
+        static Key of(QStringView whole);
+        QString whole() const { return prefix.toString().append(name.data(), int(name.size())); }
         bool startsWith(QStringView head) const;
         bool operator==(const Key &other) const;
     };
@@ -73,11 +74,14 @@ private:
         int start;
         int length;
         int equalsPos;
-        Key key; // as QSettings parses it, section included; not always reachable
+        int section;    // in m_sections: the key's prefix
+        int nameStart;  // the rest of the key, in m_names
+        int nameLength;
+        quint64 hash;   // of the whole key
     };
     struct Section
     {
-        QString prefix; // "" for [General], else the name and "/"
+        QString prefix; // "" for [General], else the name and "/"; one string for each name
         quint64 prefixHash;
         int headerStart; // -1 for the lines before the first header
         int bodyStart;
@@ -87,7 +91,13 @@ private:
     // `basis` lends its section names, so that the keys of an edit of it compare by them.
     IniDocument(const QByteArray &text, QTextCodec *codec, const IniDocument *basis);
 
+    Key keyOf(int line) const;
+    // The line that wins for the key, or -1.
+    int definedLine(const Key &key) const;
     int definedLine(const QString &key) const;
+    // Where the key is in m_defined, or the free place where it would go.
+    int placeOf(const Key &key) const;
+    void define(int line);
     IniFormat::RawValue rawValue(int line) const;
     QByteArray rawBytes(int line) const;
     // Whether `edited` reads every key that `touched` does not name as this document does.
@@ -101,10 +111,12 @@ private:
     QTextCodec *m_givenCodec = nullptr;
     QTextCodec *m_codec = nullptr;
     bool m_wellFormed = true;
-    QSet<QString> m_prefixes;    // one string for each section name
+    QSet<QString> m_prefixes;    // the section names, each once
     QVector<Section> m_sections; // in file order
     QVector<Line> m_lines;       // in the order QSettings reads them
-    QHash<Key, int> m_defined;   // key -> the line of it that wins
+    QString m_names;             // the lines' own parts of their keys, one after another
+    // The line that wins for each key, plus one, by the key's hash (open addressing, at most
+    // half full); 0 where there is none.
+    QVector<int> m_defined;
+    int m_keyCount = 0;
 };
-
-uint qHash(const IniDocument::Key &key, uint seed = 0);

@@ -167,8 +167,6 @@ void appendValue(const QVariant &value, QByteArray &out, QTextCodec *codec)
 
 // ---- reading ---------------------------------------------------------------------------
 
-// ---- reading ---------------------------------------------------------------------------
-
 bool isLineSpace(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
@@ -179,7 +177,6 @@ bool isLineSpecial(char ch)
     return ch == '\n' || ch == '\r' || ch == '"' || ch == ';' || ch == '=' || ch == '\\';
 }
 
-// The next logical line from dataPos on: comments skipped, a "\" before a line break
 char simpleEscape(char code)
 {
     static const char codes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
@@ -209,8 +206,6 @@ int hexValue(char ch)
         return ch - 'A' + 10;
     return -1;
 }
-
-// The value text between `from` and `to`: quotes, escapes, and "," outside quotes making a
 
 // The value text between `from` and `to`: quotes, escapes, and "," outside quotes making a
 // list. True when it is a list (then in `list`, else the text is in `text`).

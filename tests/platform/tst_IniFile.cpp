@@ -387,6 +387,44 @@ private slots:
         QVERIFY2(refused * 20 < changes, qPrintable(QStringLiteral("%1 of %2 refused").arg(refused).arg(changes)));
     }
 
+    // One key spelt by lines of several sections ("[a]" "b\\c" and "[a\\b]" "c"): one key for
+    // both readers, the line of the section read last wins, and a write or a removal of it is
+    // seen alike by both.
+    void keySpeltAcrossSectionsIsOneKey_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("wins");
+        QTest::newRow("a section and its subsection") << QByteArray("[a]\nb\\c=1\n[a\\b]\nc=2\n") << "a/b/c" << "2";
+        QTest::newRow("the subsection first in the file") << QByteArray("[a\\b]\nc=2\n[a]\nb\\c=1\nd=4\n") << "a/b/c" << "2";
+        QTest::newRow("[General] and a section") << QByteArray("[a]\nb=2\n[General]\na\\b=1\n") << "a/b" << "2";
+        QTest::newRow("three spellings") << QByteArray("a\\b\\c=0\n[a\\b]\nc=2\n[a]\nb\\c=1\n") << "a/b/c" << "2";
+    }
+    void keySpeltAcrossSectionsIsOneKey()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, key);
+        QFETCH(QString, wins);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MouseSetting.ini");
+        QVERIFY(writeRaw(path, text));
+        QCOMPARE(readByIniFile(path, nullptr), readByQSettings(path, nullptr));
+        QCOMPARE(IniFile::value(path, key).toString(), wins);
+
+        QVERIFY(IniFile::setValue(path, key, QStringLiteral("5")));
+        const QVariantMap written = readByIniFile(path, nullptr);
+        QCOMPARE(written.value(key).toString(), QStringLiteral("5"));
+        const QString qtPath = dir.filePath("written.ini");
+        QVERIFY(writeRaw(qtPath, readRaw(path)));
+        QCOMPARE(readByQSettings(qtPath, nullptr), written);
+
+        QVERIFY(IniFile::remove(path, key));
+        QVERIFY(!IniFile::keys(path).contains(key));
+        const QString removedPath = dir.filePath("removed.ini");
+        QVERIFY(writeRaw(removedPath, readRaw(path)));
+        QCOMPARE(readByQSettings(removedPath, nullptr), readByIniFile(path, nullptr));
+    }
+
     // A section is [General] only when its whole name says so, any case, spaces around.
     void sectionNamesAreComparedWhole_data()
     {

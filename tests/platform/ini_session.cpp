@@ -1,7 +1,8 @@
 // Another process at one ini file, for the tests of readers and writers that meet there.
-//   write <ini> <key>
+//   write <ini> <key> [<count>]
 //          writes the key through the program's writer in a loop, values 1, 2, ..., until
-//          killed; prints "writing" after the first write
+//          killed or <count> writes are done; prints "writing" after the first write; exit
+//          status 2 as soon as a write is refused
 //   set <ini> <key> <value> <address space MiB, 0 for none>
 //          one write under that limit of its address space; exit status 0 when it was
 //          written, 1 when the writer refused it
@@ -31,9 +32,9 @@
 
 namespace {
 
-int writeForever(const QString &ini, const QString &key)
+int writeInALoop(const QString &ini, const QString &key, qint64 count)
 {
-    for (qint64 n = 1;; ++n) {
+    for (qint64 n = 1; count <= 0 || n <= count; ++n) {
         if (!IniFile::setValue(ini, key, n, "UTF-8"))
             return 2;
         if (n == 1) {
@@ -41,6 +42,7 @@ int writeForever(const QString &ini, const QString &key)
             std::fflush(stdout);
         }
     }
+    return 0;
 }
 
 int setUnderLimit(const QString &ini, const QString &key, const QString &value, qulonglong mebibytes)
@@ -118,14 +120,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
-    if (mode == QLatin1String("write") && args.size() == 3)
-        return writeForever(args.at(1), args.at(2));
+    if (mode == QLatin1String("write") && (args.size() == 3 || args.size() == 4))
+        return writeInALoop(args.at(1), args.at(2), args.value(3).toLongLong());
     if (mode == QLatin1String("set") && args.size() == 5)
         return setUnderLimit(args.at(1), args.at(2), args.at(3), args.at(4).toULongLong());
     if (mode == QLatin1String("pass") && args.size() == 6)
         return passTheLock(QFile::encodeName(args.at(1)), args.at(2).toInt(), args.at(3).toLongLong(),
                            args.at(4).toLongLong(), args.at(5).toLongLong());
-    std::fprintf(stderr, "usage: write <ini> <key> | set <ini> <key> <value> <MiB> | pass <lock> <turn> "
+    std::fprintf(stderr, "usage: write <ini> <key> [<count>] | set <ini> <key> <value> <MiB> | pass <lock> <turn> "
                          "<first ms> <turn ms> <end ms>\n");
     return 64;
 }

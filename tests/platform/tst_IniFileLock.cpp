@@ -287,6 +287,38 @@ private slots:
         QCOMPARE(IniFile::value(ini, QStringLiteral("theirs")).toInt(), 1);
     }
 
+    // Many programs writing one file at once, each its own key over and over: every write gets
+    // its turn, and none undoes another's.
+    void manyWritersAtOnceEachGetTheirTurn()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ini = dir.filePath(QStringLiteral("system.ini"));
+        // Large enough that each write holds the lock for a while.
+        QByteArray filler("[PATH]\n");
+        constexpr int Paths = 5000;
+        for (int i = 0; i < Paths; ++i)
+            filler += "path" + QByteArray::number(i) + "=/opt/corvo/some/folder/" + QByteArray::number(i) + '\n';
+        QVERIFY(writeRaw(ini, filler));
+        QVERIFY(filler.size() > 150000);
+
+        constexpr int Writers = 16;
+        constexpr int Writes = 10;
+        std::vector<std::unique_ptr<ChildProcess>> writers;
+        for (int i = 0; i < Writers; ++i) {
+            writers.push_back(std::make_unique<ChildProcess>(
+                QStringLiteral(INI_SESSION_PROGRAM),
+                QStringList{"write", ini, QStringLiteral("INFO/writer%1").arg(i), QString::number(Writes)},
+                QMap<QByteArray, QByteArray>()));
+            QVERIFY(writers.back()->started());
+        }
+        for (const auto &writer : writers)
+            QCOMPARE(writer->exitCode(120000), 0);
+        for (int i = 0; i < Writers; ++i)
+            QCOMPARE(IniFile::value(ini, QStringLiteral("INFO/writer%1").arg(i), 0, "UTF-8").toInt(), Writes);
+        QCOMPARE(IniFile::keys(ini, "UTF-8").size(), Paths + Writers);
+    }
+
     // One writer keeping the lock far past what a write takes: ours gives up while it still
     // holds it, and writes nothing.
     void lockKeptByOneHolderIsGivenUp()

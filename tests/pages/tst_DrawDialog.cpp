@@ -366,7 +366,11 @@ private slots:
                 return;
             answer.stop();
             startFolder = fileDialog->directory().absolutePath();
-            fileDialog->selectFile(picture);
+            // Typed into the file name field: selectFile() leaves that field alone once it has
+            // the focus, which it may already have when the dialog is found.
+            auto *name = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(picture);
             QMetaObject::invokeMethod(fileDialog, "accept");
         });
         answer.start();

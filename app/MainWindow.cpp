@@ -220,8 +220,9 @@ void MainWindow::initDeviceInexistenceWidget()
 void MainWindow::connectWindowGroup()
 {
     MouseConfigControl *configs = MouseConfigControl::instance();
-    connect(configs, &MouseConfigControl::sig_selectConfigByModel, this, &MainWindow::slot_changeConfigById,
-            Qt::DirectConnection);
+    // Selected on the window's thread, the pages change at once; the device controller selects
+    // from its own thread, and the pages are not to be touched there.
+    connect(configs, &MouseConfigControl::sig_selectConfigByModel, this, &MainWindow::slot_changeConfigById);
     connect(configs, &MouseConfigControl::sig_jumpToLogin, this, [this] {
         if (!m_bIsLogin)
             slot_showWarningDialog(10);

@@ -6,6 +6,8 @@
 #   sessions: each test program depends on the programs it runs), built with the same
 #   sanitizer.
 # Give "asan" or "tsan" to run one of them only. CI keeps running scripts/test.sh.
+# The C++ compiler is the one CXX names (as for CMake), else c++; clang builds into
+# build-asan-clang/ and build-tsan-clang/, beside the folders of the default compiler.
 # Findings inside Qt or system libraries are silenced by scripts/*.supp, each entry with its
 # reason; a finding in our own code is mended, never silenced.
 set -euo pipefail
@@ -27,11 +29,32 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # every program of that build.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$scripts/tsan.supp:print_suppressions=0"
 
+# A build folder keeps the compiler it was first configured with, whatever CXX says later:
+# each compiler has folders of its own.
+cxx="${CXX:-c++}"
+if ! cxx=$(command -v "$cxx"); then
+  echo "no C++ compiler ${CXX:-c++}" >&2
+  exit 2
+fi
+suffix=""
+"$cxx" --version 2>/dev/null | grep -q clang && suffix="-clang"
+
 # sanitize <build folder> <sanitizers> [ctest arguments...]
 sanitize() {
-  local dir="$1" sanitizers="$2"
+  local dir="$1$suffix" sanitizers="$2"
   shift 2
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVO_SANITIZE="$sanitizers"
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    local cached
+    cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")
+    if [ "$(realpath -q "$cached")" != "$(realpath "$cxx")" ]; then
+      # CMake would switch compilers only by forgetting the rest of the cache too.
+      echo "$dir was configured with $cached; configuring it anew with $cxx"
+      rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+  fi
+  local compiler=()
+  [ -f "$dir/CMakeCache.txt" ] || compiler=(-DCMAKE_CXX_COMPILER="$cxx")
+  cmake -S . -B "$dir" "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVO_SANITIZE="$sanitizers"
   # With a label given, only the test programs it selects (test "area.tst_X" is target
   # "area_tst_X") and what they depend on.
   local targets=()

@@ -43,6 +43,10 @@ void LoadMessageDialog::slot_StartLoadingDialog()
     m_pTimer->start(kTickMs);
     show();
     s_minimumTicks = kDefaultMinimumTicks;
+    // A stop still waiting for the minimum turns belongs to the work before: kept, it took the
+    // veil down in the middle of this one (a configuration loaded into the mouse right after
+    // the page fill lay open to clicks and to being pulled out half-written).
+    m_stopPending = false;
 }
 
 void LoadMessageDialog::slot_StopLoadingDialog()

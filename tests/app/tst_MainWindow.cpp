@@ -652,6 +652,28 @@ private slots:
         QTRY_VERIFY(!panel->isVisible());
     }
 
+    // The device controller selects the configuration it saved the mouse's settings into
+    // ("保留") on its own thread; the window's pages and bars change on the window's thread
+    // only, once it gets there.
+    void configurationSelectedOnAnotherThreadChangesTheWindowOnItsOwn()
+    {
+        auto window = makeWindow();
+        MouseConfigControl *configs = MouseConfigControl::instance();
+        configs->setMouseType(MouseType(8));
+        const TransferModel made = configs->createConfig(QStringLiteral("另一个"), false);
+        QVERIFY(made.localId > 0);
+        auto *name = child<QLabel>(*window, "mConfigName");
+        QVERIFY(name);
+        const QString before = name->text();
+        QVERIFY(before != made.configName);
+
+        std::unique_ptr<QThread> controller(QThread::create([&] { configs->selectConfigById(made.localId, false); }));
+        controller->start();
+        QVERIFY(controller->wait(30000));
+        QCOMPARE(name->text(), before);
+        QTRY_COMPARE(name->text(), made.configName);
+    }
+
     void macroPageOpensSharingCenterOnMacros()
     {
         auto window = makeWindow();

@@ -244,8 +244,8 @@ private slots:
         QFETCH(QString, device);
         MainWindow window;
         window.show();
-        // "不保留" once the reading's overlay has gone (an overlay that still owes a stop
-        // would end the load's own early), then the load's overlay comes and goes.
+        // "不保留" once the reading's overlay has gone, so that the next time it goes is when
+        // the load's overlay ends.
         OverlayHides hides(window.loadingOverlay());
         int hidesAtAnswer = -1;
         QTimer answer;

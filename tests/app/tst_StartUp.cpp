@@ -26,6 +26,16 @@
 
 #include <sys/file.h>
 
+// Built with AddressSanitizer or ThreadSanitizer, like the programs this build's tests start.
+// GCC says so by __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__, clang only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CORVO_SHADOW_MEMORY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CORVO_SHADOW_MEMORY_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 // What main writes once the window shows.
@@ -682,7 +692,7 @@ private slots:
 
         QProcess program;
         const QStringList command{CorvoProgram::builtProgram("CorvoDriver"), "--find-mouse", QFileInfo(fixture.sysfs()).path()};
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef CORVO_SHADOW_MEMORY_SANITIZER
         // A sanitized program maps terabytes of shadow memory: no cap on it.
         program.start(command.first(), command.mid(1));
 #else

@@ -131,20 +131,31 @@ private slots:
         QVERIFY(timerOf(overlay)->isActive());
     }
 
-    // A second stop for one piece of work (the personal centre's failed upload sends two)
-    // arrives when the overlay is already down. It must not end the next piece of work's
-    // overlay early: a download waiting on the service lay open to clicks after 0.7 s.
-    void stopWhileNothingRunsLeavesTheNextOverlayUp()
+    // A stop of an earlier piece of work must not end the next one's overlay early: a second
+    // stop for one piece of work (the personal centre's failed upload sends two) arriving when
+    // the overlay is already down left a download waiting on the service open to clicks after
+    // 0.7 s; the page fill's stop, still waiting for its minimum turns when the load of a
+    // configuration into the mouse started, took the veil down while the mouse was written.
+    void earlierStopLeavesTheNextOverlayUp_data()
     {
+        QTest::addColumn<bool>("earlierStillTurning");
+        QTest::newRow("second stop after the overlay went down") << false;
+        QTest::newRow("stop waiting for the minimum turns") << true;
+    }
+    void earlierStopLeavesTheNextOverlayUp()
+    {
+        QFETCH(bool, earlierStillTurning);
         LoadMessageDialog overlay;
         overlay.slot_StopLoadingDialog();
         for (int n = 0; n < 5; ++n)
             tick(overlay);
         QVERIFY(!overlay.isVisible());
 
+        if (earlierStillTurning)
+            overlay.slot_StartLoadingDialog();
         overlay.slot_StopLoadingDialog();
-        QVERIFY(!overlay.isVisible());
-        QVERIFY(!timerOf(overlay)->isActive());
+        QCOMPARE(overlay.isVisible(), earlierStillTurning);
+        QCOMPARE(timerOf(overlay)->isActive(), earlierStillTurning);
 
         overlay.slot_StartLoadingDialog();
         for (int n = 1; n <= 20; ++n) {

@@ -11,6 +11,10 @@
 // - A connection is made under Qt's lock of the sender's connection lists, which every
 //   emission of a signal takes: a slot object made by connect() and called by a signal emitted
 //   on another thread would be reported as a race.
+// - A queued call (a queued connection, or invokeMethod with a function) reaches its receiver
+//   as an event through the receiving thread's locked event queue: the slot object made for it
+//   by connect() or invokeMethod() would be reported as a race with the receiver's thread that
+//   calls it (clang 14's runtime reports it, gcc 12's does not).
 // These stand in front of Qt's functions (a definition in the program wins over the
 // library's, for every call from our code) and tell the sanitizer what Qt guarantees.
 //
@@ -20,6 +24,7 @@
 // function of every QThread::create and the task of every std::async.
 
 #include <QAbstractEventDispatcher>
+#include <QEvent>
 #include <QMutex>
 #include <QObject>
 #include <QThread>
@@ -128,7 +133,32 @@ QMetaObject::Connection QObject::connectImpl(const QObject *sender, void **signa
     static const ConnectImpl real = qtFunction<ConnectImpl>(
         "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
     __tsan_release(const_cast<QObject *>(sender));
+    // For a queued connection, whose slot object the receiver's thread calls.
+    if (receiver)
+        __tsan_release(const_cast<QObject *>(receiver));
     return real(sender, signal, receiver, slot, slotObject, type, types, senderMetaObject);
+}
+
+// The receiver of a queued call is released to here; its thread acquires it in event().
+bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type,
+                                   void *ret)
+{
+    using InvokeMethodImpl = bool (*)(QObject *, QtPrivate::QSlotObjectBase *, Qt::ConnectionType, void *);
+    static const InvokeMethodImpl real = qtFunction<InvokeMethodImpl>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    __tsan_release(object);
+    return real(object, slot, type, ret);
+}
+
+// Reached through the virtual table of each of our classes that leaves event() to QObject;
+// a queued call arrives as a MetaCall event.
+bool QObject::event(QEvent *event)
+{
+    using Event = bool (*)(QObject *, QEvent *);
+    static const Event real = qtFunction<Event>("_ZN7QObject5eventEP6QEvent");
+    if (event->type() == QEvent::MetaCall)
+        __tsan_acquire(this);
+    return real(this, event);
 }
 
 // Every signal of our own classes is emitted through this one (moc's code).

@@ -9,6 +9,7 @@
 #include "common/AppDirFixture.h"
 #include "common/FileTestSupport.h"
 #include "common/ProcessTestSupport.h"
+#include "common/SanitizedBuild.h"
 #include "common/SysfsFixture.h"
 #include "style/BoldFont.h"
 #include "platform/hid/MouseModelTable.h"
@@ -25,16 +26,6 @@
 #include <vector>
 
 #include <sys/file.h>
-
-// Built with AddressSanitizer or ThreadSanitizer, like the programs this build's tests start.
-// GCC says so by __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__, clang only through __has_feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define CORVO_SHADOW_MEMORY_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define CORVO_SHADOW_MEMORY_SANITIZER 1
-#endif
-#endif
 
 namespace {
 

@@ -2,6 +2,7 @@
 // read, and a write changes the one key it writes, as read by the reader and by QSettings.
 
 #include "common/FileTestSupport.h"
+#include "common/SanitizedBuild.h"
 #include "platform/ini/IniFile.h"
 
 #include <QProcess>
@@ -12,8 +13,7 @@
 
 namespace {
 
-// A sanitized program maps terabytes of shadow memory: no cap on its address space there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef CORVO_SHADOW_MEMORY_SANITIZER
 constexpr int AddressSpaceMiB = 0;
 #else
 constexpr int AddressSpaceMiB = 256;

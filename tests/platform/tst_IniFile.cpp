@@ -38,6 +38,15 @@ QVariantMap readByQSettings(const QString &path, const char *codec)
     return all;
 }
 
+// `text` as QSettings reads it, from a file of a fresh name: QSettings keeps what it read of
+// a path, and a file rewritten within one time-stamp tick would read as before.
+QVariantMap bytesReadByQSettings(const QTemporaryDir &dir, const QString &name, const QByteArray &text,
+                                 const char *codec)
+{
+    const QString path = dir.filePath(name);
+    return writeRaw(path, text) ? readByQSettings(path, codec) : QVariantMap{{"unwritten", path}};
+}
+
 QVariantMap readByIniFile(const QString &path, const char *codec)
 {
     QVariantMap all;
@@ -369,9 +378,8 @@ private slots:
                 continue;
             }
             const QVariantMap ownAfter = readByIniFile(path, codec);
-            const QString qtAfterPath = dir.filePath(QStringLiteral("f%1.after.ini").arg(round));
-            QVERIFY(writeRaw(qtAfterPath, written));
-            const QVariantMap qtAfter = readByQSettings(qtAfterPath, codec);
+            const QVariantMap qtAfter =
+                bytesReadByQSettings(dir, QStringLiteral("f%1.after.ini").arg(round), written, codec);
             QVERIFY2(changedKeys(ownBefore, ownAfter, touched).isEmpty(), what.constData());
             QVERIFY2(changedKeys(qtBefore, qtAfter, touched).isEmpty(), what.constData());
             if (removing) {
@@ -414,15 +422,11 @@ private slots:
         QVERIFY(IniFile::setValue(path, key, QStringLiteral("5")));
         const QVariantMap written = readByIniFile(path, nullptr);
         QCOMPARE(written.value(key).toString(), QStringLiteral("5"));
-        const QString qtPath = dir.filePath("written.ini");
-        QVERIFY(writeRaw(qtPath, readRaw(path)));
-        QCOMPARE(readByQSettings(qtPath, nullptr), written);
+        QCOMPARE(bytesReadByQSettings(dir, "written.ini", readRaw(path), nullptr), written);
 
         QVERIFY(IniFile::remove(path, key));
         QVERIFY(!IniFile::keys(path).contains(key));
-        const QString removedPath = dir.filePath("removed.ini");
-        QVERIFY(writeRaw(removedPath, readRaw(path)));
-        QCOMPARE(readByQSettings(removedPath, nullptr), readByIniFile(path, nullptr));
+        QCOMPARE(bytesReadByQSettings(dir, "removed.ini", readRaw(path), nullptr), readByIniFile(path, nullptr));
     }
 
     // A section is [General] only when its whole name says so, any case, spaces around.

@@ -3,11 +3,11 @@
 // took seconds and gigabytes for one write). Each beside its target: a write stays well under
 // a tenth of a second and its memory a small multiple of the file's size.
 #include "BenchSupport.h"
+#include "platform/AtomicFile.h"
 #include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -37,12 +37,6 @@ bool resetPeak()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-bool writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
 // A new key written into `text` (the file put back before each round): the median time, and
 // the most resident memory the write added.
 void benchWrite(const char *what, const QString &path, const QByteArray &text, int rounds)
@@ -50,7 +44,7 @@ void benchWrite(const char *what, const QString &path, const QByteArray &text, i
     std::vector<double> times;
     long addedKb = 0;
     for (int round = 0; round < rounds; ++round) {
-        if (!writeFile(path, text))
+        if (!replaceFileAtomically(path, text))
             return;
         const bool peakReset = resetPeak();
         const long before = statusKb("VmRSS:");

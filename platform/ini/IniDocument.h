@@ -54,6 +54,7 @@ public:
     // headers of sections left empty by it.
     bool remove(const QString &key);
 
+private:
     // A whole key: its section's prefix ("" or "INFO/") and the rest as its line spells it,
     // seen in the document's own strings. Equal when the two spell the same text.
     struct Key
@@ -68,7 +69,6 @@ public:
         bool operator==(const Key &other) const;
     };
 
-private:
     struct Line
     {
         int start;

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTextCodec>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -11,9 +12,8 @@ namespace {
 const char Utf8Mark[] = "\xEF\xBB\xBF";
 constexpr int MarkSize = 3;
 
-// Keys are hashed as polynomials modulo a prime, so that a key's hash follows on from its
-// section's: hashOn(hashOn(0, prefix), name) is the hash of the two as one text. The base is
-// drawn once a run, so no file can be made to put its keys into one bucket.
+// A key's part is hashed with its parent as a polynomial modulo a prime. The base is drawn
+// once a run, so no file can be made to put its keys into one bucket.
 constexpr quint64 HashModulus = (quint64(1) << 61) - 1;
 
 quint64 hashOn(quint64 hash, QStringView text)
@@ -26,6 +26,20 @@ quint64 hashOn(quint64 hash, QStringView text)
         hash = folded >= HashModulus ? folded - HashModulus : folded;
     }
     return hash;
+}
+
+// Calls `step` with each part of `path` between the "/", empty ones too, until it says false.
+template <typename Step>
+void forEachPart(QStringView path, Step step)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), start);
+        const qsizetype end = slash < 0 ? path.size() : slash;
+        if (!step(path.mid(start, end - start)) || slash < 0)
+            return;
+        start = slash + 1;
+    }
 }
 
 bool isSpace(char ch)
@@ -73,47 +87,6 @@ int withLineBreak(const QByteArray &text, int end)
 
 } // namespace
 
-IniDocument::Key IniDocument::Key::of(QStringView whole)
-{
-    return {QStringView(), whole, hashOn(0, whole)};
-}
-
-bool IniDocument::Key::startsWith(QStringView head) const
-{
-    if (head.size() <= prefix.size())
-        return prefix.left(head.size()) == head;
-    return prefix == head.left(prefix.size()) && name.startsWith(head.mid(prefix.size()));
-}
-
-bool IniDocument::Key::operator==(const Key &other) const
-{
-    if (hash != other.hash || prefix.size() + name.size() != other.prefix.size() + other.name.size())
-        return false;
-    // Section names of one document, and of an edit of it, are one string each.
-    if (prefix.data() == other.prefix.data() && prefix.size() == other.prefix.size())
-        return name == other.name;
-    // Split elsewhere ("[a]" "b\\c" is "[a\\b]" "c"): the two texts compared piece by piece.
-    const QStringView mine[] = {prefix, name};
-    const QStringView theirs[] = {other.prefix, other.name};
-    int i = 0, j = 0, at = 0, otherAt = 0;
-    while (i < 2 && j < 2) {
-        if (at == mine[i].size()) {
-            ++i;
-            at = 0;
-        } else if (otherAt == theirs[j].size()) {
-            ++j;
-            otherAt = 0;
-        } else {
-            const int n = int(qMin(mine[i].size() - at, theirs[j].size() - otherAt));
-            if (mine[i].mid(at, n) != theirs[j].mid(otherAt, n))
-                return false;
-            at += n;
-            otherAt += n;
-        }
-    }
-    return true;
-}
-
 IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec)
     : IniDocument(text, codec, nullptr)
 {
@@ -123,28 +96,26 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec, const IniDoc
     : m_text(text)
     , m_givenCodec(codec)
     , m_codec(codec)
-    , m_defined(16, 0)
 {
+    if (basis) {
+        m_nodes = basis->m_nodes;
+        m_parts = basis->m_parts;
+        m_children = basis->m_children;
+    } else {
+        m_nodes.append({-1, 0, 0, 0});
+        m_children.fill(0, 16);
+    }
     int dataPos = 0;
     if (text.startsWith(Utf8Mark)) {
         m_codec = QTextCodec::codecForName("UTF-8");
         dataPos = MarkSize;
     }
-    // One string for each section name, the basis's where it has the name too.
-    const auto interned = [&](const QString &prefix) {
-        auto own = m_prefixes.constFind(prefix);
-        if (own != m_prefixes.cend())
-            return *own;
-        if (basis) {
-            const auto lent = basis->m_prefixes.constFind(prefix);
-            if (lent != basis->m_prefixes.cend())
-                return *m_prefixes.insert(*lent);
-        }
-        return *m_prefixes.insert(prefix);
-    };
     // The headers first. The lines before the first header belong to [General]; the mark
-    // stays a part of them, as it does for QSettings.
-    m_sections.append({interned(QString()), 0, -1, 0, text.size()});
+    // stays a part of them, as it does for QSettings. Sections are read in the order of their
+    // names, each name's parts in the order of the file.
+    QMap<QString, QVector<int>> parts;
+    m_sections.append({0, -1, 0, text.size()});
+    parts[QString()].append(0);
     int lineStart = 0;
     int lineLen = 0;
     int equalsPos = -1;
@@ -152,24 +123,21 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec, const IniDoc
         if (text.at(lineStart) != '[')
             continue;
         m_sections.last().bodyEnd = lineStart;
-        const int close = text.indexOf(']', lineStart);
-        QByteArray name;
-        if (close == -1 || close >= lineStart + lineLen) {
+        // Whether a header closes is a matter of its own line.
+        const char *close = static_cast<const char *>(std::memchr(text.constData() + lineStart, ']', size_t(lineLen)));
+        if (!close)
             m_wellFormed = false;
-            name = text.mid(lineStart + 1, lineLen - 1);
-        } else {
-            name = text.mid(lineStart + 1, close - lineStart - 1);
-        }
-        const QString prefix = interned(prefixOf(name));
-        m_sections.append({prefix, hashOn(0, prefix), lineStart, dataPos, text.size()});
+        const int nameLength = close ? int(close - text.constData()) - lineStart - 1 : lineLen - 1;
+        const QString prefix = prefixOf(text.mid(lineStart + 1, nameLength));
+        // "" is [General]; any other prefix is the name and "/".
+        const int node = prefix.isEmpty() ? 0 : addPath(0, QStringView(prefix).chopped(1));
+        parts[prefix].append(m_sections.size());
+        m_sections.append({node, lineStart, dataPos, text.size()});
     }
 
-    // Then the keys, section by section in the order of their names, each section's parts in
-    // the order of the file. A line never reaches past its part: had it done so, the next
-    // header would not have started a line.
-    QMap<QString, QVector<int>> parts;
-    for (int i = 0; i < m_sections.size(); ++i)
-        parts[m_sections.at(i).prefix].append(i);
+    // Then the keys. A line never reaches past its part: had it done so, the next header
+    // would not have started a line.
+    QString name;
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
         for (const int index : it.value()) {
             const Section &section = m_sections.at(index);
@@ -184,69 +152,120 @@ IniDocument::IniDocument(const QByteArray &text, QTextCodec *codec, const IniDoc
                 while (keyEnd > lineStart
                        && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
                     --keyEnd;
-                const int nameStart = m_names.size();
-                IniFormat::appendUnescapedKey(text, lineStart, keyEnd, m_names);
-                const int nameLength = m_names.size() - nameStart;
-                const quint64 hash = hashOn(section.prefixHash, QStringView(m_names).mid(nameStart, nameLength));
-                m_lines.append({lineStart, lineLen, equalsPos, index, nameStart, nameLength, hash});
-                define(m_lines.size() - 1);
+                name.clear();
+                IniFormat::appendUnescapedKey(text, lineStart, keyEnd, name);
+                m_lines.append({lineStart, lineLen, equalsPos, addPath(section.node, name)});
             }
         }
     }
-    m_names.squeeze();
-}
-
-IniDocument::Key IniDocument::keyOf(int line) const
-{
-    const Line &l = m_lines.at(line);
-    return {m_sections.at(l.section).prefix, QStringView(m_names).mid(l.nameStart, l.nameLength), l.hash};
-}
-
-int IniDocument::placeOf(const Key &key) const
-{
-    const int mask = m_defined.size() - 1;
-    for (int place = int(key.hash & quint64(mask));; place = (place + 1) & mask) {
-        const int line = m_defined.at(place) - 1;
-        if (line < 0 || keyOf(line) == key)
-            return place;
-    }
-}
-
-void IniDocument::define(int line)
-{
-    if (2 * (m_keyCount + 1) > m_defined.size()) {
-        const QVector<int> old = std::exchange(m_defined, QVector<int>(2 * m_defined.size(), 0));
-        for (const int defined : old) {
-            if (defined > 0)
-                m_defined[placeOf(keyOf(defined - 1))] = defined;
-        }
-    }
-    const int place = placeOf(keyOf(line));
-    if (m_defined.at(place) == 0)
-        ++m_keyCount;
+    m_defined.fill(0, m_nodes.size());
     // A later line of a key wins.
-    m_defined[place] = line + 1;
+    for (int i = 0; i < m_lines.size(); ++i)
+        m_defined[m_lines.at(i).node] = i + 1;
+    m_parts.squeeze();
 }
 
-int IniDocument::definedLine(const Key &key) const
+int IniDocument::childOf(int parent, QStringView part, quint64 hash) const
 {
-    return m_defined.at(placeOf(key)) - 1;
+    const int mask = m_children.size() - 1;
+    for (int place = int(hash & quint64(mask));; place = (place + 1) & mask) {
+        const int child = m_children.at(place) - 1;
+        if (child < 0)
+            return -1;
+        const Node &node = m_nodes.at(child);
+        if (node.hash == hash && node.parent == parent
+            && QStringView(m_parts).mid(node.partStart, node.partLength) == part)
+            return child;
+    }
+}
+
+int IniDocument::nodeOf(int from, QStringView path) const
+{
+    int node = from;
+    forEachPart(path, [&](QStringView part) {
+        node = childOf(node, part, hashOn(quint64(node) + 1, part));
+        return node >= 0;
+    });
+    return node;
+}
+
+int IniDocument::addPath(int from, QStringView path)
+{
+    int node = from;
+    forEachPart(path, [&](QStringView part) {
+        const quint64 hash = hashOn(quint64(node) + 1, part);
+        const int child = childOf(node, part, hash);
+        if (child >= 0) {
+            node = child;
+            return true;
+        }
+        if (2 * m_nodes.size() > m_children.size()) {
+            const int size = 2 * m_children.size();
+            m_children.fill(0, size);
+            for (int i = 1; i < m_nodes.size(); ++i) {
+                int place = int(m_nodes.at(i).hash & quint64(size - 1));
+                while (m_children.at(place) != 0)
+                    place = (place + 1) & (size - 1);
+                m_children[place] = i + 1;
+            }
+        }
+        int place = int(hash & quint64(m_children.size() - 1));
+        while (m_children.at(place) != 0)
+            place = (place + 1) & (m_children.size() - 1);
+        m_children[place] = m_nodes.size() + 1;
+        m_nodes.append({node, m_parts.size(), int(part.size()), hash});
+        m_parts.append(part.data(), int(part.size()));
+        node = m_nodes.size() - 1;
+        return true;
+    });
+    return node;
+}
+
+QString IniDocument::keyOf(int node) const
+{
+    QVector<QStringView> path;
+    for (; node > 0; node = m_nodes.at(node).parent)
+        path.append(QStringView(m_parts).mid(m_nodes.at(node).partStart, m_nodes.at(node).partLength));
+    QString key;
+    for (auto part = path.crbegin(); part != path.crend(); ++part) {
+        if (part != path.crbegin())
+            key += QLatin1Char('/');
+        key.append(part->data(), int(part->size()));
+    }
+    return key;
+}
+
+QVector<bool> IniDocument::nodesBelow(int node) const
+{
+    QVector<bool> below(m_nodes.size(), false);
+    if (node < 0)
+        return below;
+    below[node] = true;
+    // A child comes after its parent.
+    for (int i = node + 1; i < m_nodes.size(); ++i)
+        below[i] = below.at(m_nodes.at(i).parent);
+    return below;
+}
+
+int IniDocument::definedLine(int node) const
+{
+    return node >= 0 && node < m_defined.size() ? m_defined.at(node) - 1 : -1;
 }
 
 int IniDocument::definedLine(const QString &key) const
 {
     const QString name = IniFormat::normalizedKey(key);
-    return name.isEmpty() ? -1 : definedLine(Key::of(name));
+    return name.isEmpty() ? -1 : definedLine(nodeOf(0, name));
 }
 
 QStringList IniDocument::keys() const
 {
     QStringList result;
-    for (const int defined : m_defined) {
-        if (defined == 0)
+    for (int node = 0; node < m_defined.size(); ++node) {
+        if (m_defined.at(node) == 0)
             continue;
         // An empty key, "/size" or "a//b" is listed by QSettings but never given by value().
-        const QString key = keyOf(defined - 1).whole();
+        const QString key = keyOf(node);
         if (!key.isEmpty() && key == IniFormat::normalizedKey(key))
             result.append(key);
     }
@@ -271,14 +290,17 @@ bool IniDocument::setValue(const QString &key, const QVariant &value)
     const QByteArray valueText = IniFormat::escapedValue(value, m_codec);
     const IniFormat::RawValue expected =
         IniFormat::unescapedValue(valueText, 0, valueText.size(), m_codec);
+    // Text the file's codec cannot carry (a lone surrogate) would read back as something else.
+    if (expected != IniFormat::rawValueOf(value))
+        return false;
 
-    const Key written = Key::of(name);
-    const auto touched = [&written](const Key &other) { return other == written; };
     IniDocument kept;
     const auto keep = [&](const QByteArray &text) {
         IniDocument edited(text, m_givenCodec, this);
-        const int line = edited.definedLine(name);
-        if (line < 0 || edited.rawValue(line) != expected || !keepsOtherKeys(edited, touched))
+        const int node = edited.nodeOf(0, name);
+        const int line = edited.definedLine(node);
+        if (line < 0 || edited.rawValue(line) != expected
+            || !keepsOtherKeys(edited, [node](int other) { return other == node; }))
             return false;
         kept = std::move(edited);
         return true;
@@ -300,11 +322,9 @@ bool IniDocument::setValue(const QString &key, const QVariant &value)
 bool IniDocument::remove(const QString &key)
 {
     const QString name = IniFormat::normalizedKey(key);
-    const Key removed = Key::of(name);
-    const QString below = name + QLatin1Char('/');
-    const auto touched = [&](const Key &other) {
-        return name.isEmpty() || other == removed || other.startsWith(below);
-    };
+    // The root stands for every key.
+    const int removed = name.isEmpty() ? 0 : nodeOf(0, name);
+    const QVector<bool> below = nodesBelow(removed);
     QVector<bool> dropped(m_text.size(), false);
     bool changed = false;
     const auto drop = [&](int from, int to) {
@@ -312,9 +332,8 @@ bool IniDocument::remove(const QString &key)
         changed = true;
     };
     const bool marked = m_text.startsWith(Utf8Mark);
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const Line &line = m_lines.at(i);
-        if (!touched(keyOf(i)))
+    for (const Line &line : qAsConst(m_lines)) {
+        if (!below.at(line.node))
             continue;
         if (marked && line.start == 0) {
             // The mark stays, and the line break with it: the next line would otherwise start
@@ -326,7 +345,7 @@ bool IniDocument::remove(const QString &key)
     }
     // A header of the group goes too once nothing but blank lines is left below it.
     for (const Section &section : qAsConst(m_sections)) {
-        if (section.headerStart < 0 || !(name.isEmpty() || section.prefix.startsWith(below)))
+        if (section.headerStart < 0 || !below.at(section.node))
             continue;
         bool blank = true;
         for (int i = section.bodyStart; i < section.bodyEnd && blank; ++i)
@@ -344,11 +363,12 @@ bool IniDocument::remove(const QString &key)
             text += m_text.at(i);
     }
     IniDocument edited(text, m_givenCodec, this);
-    for (const int defined : qAsConst(edited.m_defined)) {
-        if (defined > 0 && touched(edited.keyOf(defined - 1)))
+    const QVector<bool> touched = edited.nodesBelow(removed);
+    for (int node = 0; node < edited.m_defined.size(); ++node) {
+        if (edited.m_defined.at(node) > 0 && touched.at(node))
             return false;
     }
-    if (!keepsOtherKeys(edited, touched))
+    if (!keepsOtherKeys(edited, [&touched](int node) { return touched.at(node); }))
         return false;
     *this = std::move(edited);
     return true;
@@ -366,24 +386,23 @@ QByteArray IniDocument::rawBytes(int line) const
     return m_text.mid(l.equalsPos + 1, l.start + l.length - l.equalsPos - 1);
 }
 
-bool IniDocument::keepsOtherKeys(const IniDocument &edited,
-                                 const std::function<bool(const Key &)> &touched) const
+bool IniDocument::keepsOtherKeys(const IniDocument &edited, const std::function<bool(int)> &touched) const
 {
     if (edited.m_codec != m_codec || (m_wellFormed && !edited.m_wellFormed))
         return false;
-    for (const int defined : m_defined) {
-        const int line = defined - 1;
-        if (line < 0 || touched(keyOf(line)))
+    // An edit's tree holds this one's nodes under the same numbers.
+    for (int node = 0; node < m_defined.size(); ++node) {
+        const int line = definedLine(node);
+        if (line < 0 || touched(node))
             continue;
-        const int other = edited.definedLine(keyOf(line));
+        const int other = edited.definedLine(node);
         if (other < 0)
             return false;
         if (rawBytes(line) != edited.rawBytes(other) && rawValue(line) != edited.rawValue(other))
             return false;
     }
-    for (const int defined : edited.m_defined) {
-        const int line = defined - 1;
-        if (line >= 0 && !touched(edited.keyOf(line)) && definedLine(edited.keyOf(line)) < 0)
+    for (int node = 0; node < edited.m_defined.size(); ++node) {
+        if (edited.definedLine(node) >= 0 && !touched(node) && definedLine(node) < 0)
             return false;
     }
     return true;
@@ -394,7 +413,7 @@ bool IniDocument::offerInsertions(const QString &key, const QByteArray &valueTex
 {
     const int slash = key.indexOf(QLatin1Char('/'));
     const QString group = slash < 0 ? QString() : key.left(slash);
-    const QString prefix = group.isEmpty() ? QString() : group + QLatin1Char('/');
+    const int groupNode = group.isEmpty() ? 0 : nodeOf(0, group);
     const QByteArray line =
         IniFormat::escapedKey(slash < 0 ? key : key.mid(slash + 1)) + '=' + valueText;
     const QByteArray section = '[' + (group.isEmpty() ? QByteArray("General") : sectionName(group))
@@ -409,7 +428,7 @@ bool IniDocument::offerInsertions(const QString &key, const QByteArray &valueTex
 
     // Right after a header of its section, where no line of the section stands before it.
     for (const Section &s : m_sections) {
-        if (s.headerStart >= 0 && s.prefix == prefix
+        if (s.headerStart >= 0 && s.node == groupNode
             && keep(inserted(s.bodyStart, '\n' + line + (s.bodyStart == m_text.size() ? "\n" : ""))))
             return true;
     }
@@ -429,8 +448,36 @@ bool IniDocument::offerInsertions(const QString &key, const QByteArray &valueTex
         }
         return false;
     };
-    if (prefix.isEmpty())
-        return atStart() || atEnd() || beforeFirstHeader();
+    // Last, among the lines before the first header, spelt whole as a line of [General]
+    // ("INFO\token="): after the first, which a mark glued to its key keeps from the start,
+    // or after the last, should the first be followed by an open quote.
+    const auto amongTheFirstLines = [&] {
+        const QByteArray generalLine = IniFormat::escapedKey(key) + '=' + valueText + '\n';
+        QVector<int> after;
+        int pos = 0;
+        int lineStart = 0;
+        int lineLen = 0;
+        int equalsPos = -1;
+        while (IniFormat::readLine(m_text, m_sections.first().bodyEnd, pos, lineStart, lineLen, equalsPos)) {
+            const int end = lineStart + lineLen;
+            const int next = withLineBreak(m_text, end);
+            // Not where a comment goes on after the line.
+            if (next == end)
+                continue;
+            if (after.size() < 2)
+                after.append(next);
+            else
+                after.last() = next;
+        }
+        for (const int at : after) {
+            if (keep(inserted(at, generalLine)))
+                return true;
+        }
+        return false;
+    };
+    if (group.isEmpty())
+        return atStart() || atEnd() || beforeFirstHeader() || amongTheFirstLines();
     // A file without headers: the lines after the new section go back to [General].
-    return atEnd() || beforeFirstHeader() || keep(inserted(start, section + "\n[General]\n"));
+    return atEnd() || beforeFirstHeader() || keep(inserted(start, section + "\n[General]\n"))
+           || amongTheFirstLines();
 }

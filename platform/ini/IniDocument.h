@@ -3,7 +3,6 @@
 #include "platform/ini/IniFormat.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -18,9 +17,10 @@ class QTextCodec;
 // section, sections count in the order of their names, and a later line of a key wins.
 //
 // Parsing only finds where each key's line stands; a value is decoded when it is asked for.
-// A key is kept as its section's name, one string for all the lines below that name, and the
-// line's own part: a long section name over many lines costs its length once, not once a line,
-// and the whole document a small multiple of the file's bytes.
+// Keys are kept as a tree of their "/"-separated parts, each path once: a key is its node,
+// however its lines spell it ("[a]" "b\\c" and "[a\\b]" "c" reach one node), and a section is
+// the node of its name, found once for its header. So no comparison of keys ever reads a
+// section's name again, and finding a key costs its line's length, whatever the file holds.
 //
 // An edit changes the bytes of the one key it is about and leaves every other byte where it
 // was, including lines no reader can reach (an empty key, "\size=1", a section "[]") and
@@ -55,53 +55,48 @@ public:
     bool remove(const QString &key);
 
 private:
-    // A whole key: its section's prefix ("" or "INFO/") and the rest as its line spells it,
-    // seen in the document's own strings. Equal when the two spell the same text.
-    struct Key
+    // One part of a key below its parent's ("INFO" below the root, "email" below "INFO").
+    struct Node
     {
-        QStringView prefix;
-        QStringView name;
-        quint64 hash = 0; // of prefix and name as one text
-
-        static Key of(QStringView whole);
-        QString whole() const { return prefix.toString().append(name.data(), int(name.size())); }
-        bool startsWith(QStringView head) const;
-        bool operator==(const Key &other) const;
+        int parent; // -1 for the root, the node of [General]
+        int partStart; // in m_parts
+        int partLength;
+        quint64 hash; // of the parent and the part
     };
-
     struct Line
     {
         int start;
         int length;
         int equalsPos;
-        int section;    // in m_sections: the key's prefix
-        int nameStart;  // the rest of the key, in m_names
-        int nameLength;
-        quint64 hash;   // of the whole key
+        int node; // of the whole key
     };
     struct Section
     {
-        QString prefix; // "" for [General], else the name and "/"; one string for each name
-        quint64 prefixHash;
+        int node; // of its name: the keys of its lines start below it
         int headerStart; // -1 for the lines before the first header
         int bodyStart;
         int bodyEnd;
     };
 
-    // `basis` lends its section names, so that the keys of an edit of it compare by them.
+    // An edit of `basis` starts from its tree, so that a node is the same key in both.
     IniDocument(const QByteArray &text, QTextCodec *codec, const IniDocument *basis);
 
-    Key keyOf(int line) const;
-    // The line that wins for the key, or -1.
-    int definedLine(const Key &key) const;
+    // The node of `path` ("a/b", its parts as they stand, empty ones too) below `from`, or -1
+    // where a part is missing.
+    int nodeOf(int from, QStringView path) const;
+    // The same, adding the parts that are missing.
+    int addPath(int from, QStringView path);
+    int childOf(int parent, QStringView part, quint64 hash) const;
+    QString keyOf(int node) const;
+    // For every node, whether it is `node` or below it; none when `node` is -1.
+    QVector<bool> nodesBelow(int node) const;
+    // The line that wins for the node or key, or -1.
+    int definedLine(int node) const;
     int definedLine(const QString &key) const;
-    // Where the key is in m_defined, or the free place where it would go.
-    int placeOf(const Key &key) const;
-    void define(int line);
     IniFormat::RawValue rawValue(int line) const;
     QByteArray rawBytes(int line) const;
     // Whether `edited` reads every key that `touched` does not name as this document does.
-    bool keepsOtherKeys(const IniDocument &edited, const std::function<bool(const Key &)> &touched) const;
+    bool keepsOtherKeys(const IniDocument &edited, const std::function<bool(int)> &touched) const;
     // Offers the texts with a new line for the key at each place it could go, in order, until
     // `keep` takes one; false when none was taken.
     bool offerInsertions(const QString &key, const QByteArray &valueText,
@@ -111,12 +106,12 @@ private:
     QTextCodec *m_givenCodec = nullptr;
     QTextCodec *m_codec = nullptr;
     bool m_wellFormed = true;
-    QSet<QString> m_prefixes;    // the section names, each once
+    QVector<Node> m_nodes; // parents before their children; the root first
+    QString m_parts;       // the nodes' parts, one after another
+    // The nodes but the root, plus one, by their hash (open addressing, at most half full);
+    // 0 where there is none.
+    QVector<int> m_children;
     QVector<Section> m_sections; // in file order
     QVector<Line> m_lines;       // in the order QSettings reads them
-    QString m_names;             // the lines' own parts of their keys, one after another
-    // The line that wins for each key, plus one, by the key's hash (open addressing, at most
-    // half full); 0 where there is none.
-    QVector<int> m_defined;
-    int m_keyCount = 0;
+    QVector<int> m_defined;      // for each node, the line that wins for it plus one, or 0
 };

@@ -93,7 +93,7 @@ bool update(const QString &path, const char *codecName,
     }
     IniDocument document(text, codecNamed(codecName));
     if (!edit(document)) {
-        qWarning() << "IniFile: the change would alter other keys, nothing written" << path;
+        qWarning() << "IniFile: the change would not read back as written, or would alter other keys; nothing written" << path;
         return false;
     }
     if (document.text() == text)

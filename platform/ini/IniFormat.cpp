@@ -126,7 +126,8 @@ void appendEscapedString(const QString &text, QByteArray &out, QTextCodec *codec
             out += char(ch);
             break;
         default:
-            if (ch <= 0x1F || (ch >= 0x7F && !useCodec)) {
+            // A decoder drops U+FEFF where a run of text starts, as a byte order mark.
+            if (ch <= 0x1F || (ch >= 0x7F && !useCodec) || ch == 0xFEFF) {
                 out += "\\x" + QByteArray::number(ch, 16);
                 escapeNextIfDigit = true;
             } else if (ch >= 0x7F) {
@@ -148,20 +149,15 @@ void appendEscapedString(const QString &text, QByteArray &out, QTextCodec *codec
 
 void appendValue(const QVariant &value, QByteArray &out, QTextCodec *codec)
 {
-    const int type = value.userType();
-    if (type != QMetaType::QStringList && (type != QMetaType::QVariantList || value.toList().size() == 1)) {
-        appendEscapedString(variantToIniString(value), out, codec);
+    const IniFormat::RawValue raw = IniFormat::rawValueOf(value);
+    if (!raw.isList) {
+        appendEscapedString(raw.text, out, codec);
         return;
     }
-    const QVariantList items = value.toList();
-    if (items.isEmpty()) {
-        out += "@Invalid()"; // how QSettings tells an empty list from a list of one empty text
-        return;
-    }
-    for (int i = 0; i < items.size(); ++i) {
+    for (int i = 0; i < raw.list.size(); ++i) {
         if (i != 0)
             out += ", ";
-        appendEscapedString(variantToIniString(items.at(i)), out, codec);
+        appendEscapedString(raw.list.at(i), out, codec);
     }
 }
 
@@ -530,6 +526,30 @@ RawValue unescapedValue(const QByteArray &data, int from, int to, QTextCodec *co
     raw.isList = unescapeValue(data, from, qMin(to, data.size()), raw.text, raw.list, codec);
     if (raw.isList)
         raw.text.clear();
+    return raw;
+}
+
+RawValue rawValueOf(const QVariant &value)
+{
+    RawValue raw;
+    const int type = value.userType();
+    if (type != QMetaType::QStringList && (type != QMetaType::QVariantList || value.toList().size() == 1)) {
+        raw.text = variantToIniString(value);
+        return raw;
+    }
+    const QVariantList items = value.toList();
+    if (items.isEmpty()) {
+        raw.text = QStringLiteral("@Invalid()"); // how QSettings tells an empty list from a list of one empty text
+        return raw;
+    }
+    // A list of one item is written, and read, as that item alone.
+    if (items.size() == 1) {
+        raw.text = variantToIniString(items.first());
+        return raw;
+    }
+    raw.isList = true;
+    for (const QVariant &item : items)
+        raw.list.append(variantToIniString(item));
     return raw;
 }
 

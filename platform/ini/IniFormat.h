@@ -40,6 +40,8 @@ QByteArray escapedKey(const QString &key);
 // QSettings::setIniCodec; nullptr reads text as Latin-1 with escapes.
 RawValue unescapedValue(const QByteArray &data, int from, int to, QTextCodec *codec);
 QByteArray escapedValue(const QVariant &value, QTextCodec *codec);
+// The text, or texts, escapedValue writes for the value: what a read of it must give back.
+RawValue rawValueOf(const QVariant &value);
 
 // What a value means. Texts, numbers and flags (all read as text), lists, "@ByteArray(",
 // "@String(", "@Rect(", "@Size(", "@Point(" and "@Invalid()" are read as QSettings reads them.

@@ -278,6 +278,18 @@ private slots:
         QTest::newRow("[General] added after the mark, open quote at the end")
             << QByteArray("\xEF\xBB\xBF" "a=1\n[INFO]\nemail=\"open\n") << "selectConfigId" << false << QVariant(3)
             << QByteArray("\xEF\xBB\xBF" "a=1\n[General]\nselectConfigId=3\n\n[INFO]\nemail=\"open\n");
+        // No header at all: the start would take the mark off "a", the end is inside the
+        // quote. The new key goes among the first lines, spelt as a line of [General].
+        const QByteArray markedAndOpen("\xEF\xBB\xBF" "a=1\nz=\"\n");
+        QTest::newRow("[General] key between the marked key and an open quote")
+            << markedAndOpen << "selectConfigId" << false << QVariant(3)
+            << QByteArray("\xEF\xBB\xBF" "a=1\nselectConfigId=3\nz=\"\n");
+        QTest::newRow("key of a group between the marked key and an open quote")
+            << markedAndOpen << "INFO/token" << false << QVariant("t")
+            << QByteArray("\xEF\xBB\xBF" "a=1\nINFO\\token=t\nz=\"\n");
+        QTest::newRow("key of a new group between the marked key and an open quote")
+            << markedAndOpen << "PATH/x" << false << QVariant("p")
+            << QByteArray("\xEF\xBB\xBF" "a=1\nPATH\\x=p\nz=\"\n");
     }
     void editLeavesEveryOtherLineInPlace()
     {
@@ -298,6 +310,47 @@ private slots:
         QCOMPARE(changedKeys(ownBefore, readByIniFile(path, nullptr), isEdited), QStringList());
         QCOMPARE(changedKeys(qtBefore, readByQSettings(path, nullptr), isEdited), QStringList());
         QCOMPARE(readByIniFile(path, nullptr).contains(key), !removing);
+    }
+
+    // Text a decoder could take for something else (U+FEFF where a run of text starts is a
+    // byte order mark to it): a write that succeeds reads back as it was written, in both
+    // readers; one that cannot is refused and leaves the file alone.
+    void writtenTextReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("codec");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("written");
+        const QString mark(QChar(0xFEFF));
+        for (const QByteArray &codec : {QByteArray("UTF-8"), QByteArray()}) {
+            const char *name = codec.isEmpty() ? "escapes" : "UTF-8";
+            QTest::addRow("%s: U+FEFF first", name) << codec << QVariant(mark + "nick") << true;
+            QTest::addRow("%s: U+FEFF after an escape", name) << codec << QVariant("a\\" + mark + "b") << true;
+            QTest::addRow("%s: U+FEFF before a hex digit", name) << codec << QVariant(mark + "f1") << true;
+            QTest::addRow("%s: U+FEFF first in a list's second item", name)
+                << codec << QVariant(QStringList{"x", mark + "y"}) << true;
+        }
+        // No UTF-8 spells half of a surrogate pair.
+        QTest::newRow("UTF-8: a lone surrogate") << QByteArray("UTF-8") << QVariant(QString(QChar(0xD800)) + "x")
+                                                  << false;
+    }
+    void writtenTextReadsBackAsWritten()
+    {
+        QFETCH(QByteArray, codec);
+        QFETCH(QVariant, value);
+        QFETCH(bool, written);
+        const char *codecName = codec.isEmpty() ? nullptr : codec.constData();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("system.ini");
+        const QByteArray before("[INFO]\nemail=a@b.c\n");
+        QVERIFY(writeRaw(path, before));
+
+        QCOMPARE(IniFile::setValue(path, QStringLiteral("INFO/nickName"), value, codecName), written);
+        if (!written) {
+            QCOMPARE(readRaw(path), before);
+            return;
+        }
+        QCOMPARE(IniFile::value(path, QStringLiteral("INFO/nickName"), QVariant(), codecName), value);
+        QCOMPARE(readByQSettings(path, codecName).value(QStringLiteral("INFO/nickName")), value);
     }
 
     // Files that repeat one thing many times, as a damaged or hostile file may: a write in a

@@ -55,6 +55,20 @@ const DrawLayout wideScreenLayout = {384, 96, 3, QRect(21, 114, 554, 96), QPoint
 const DrawLayout smallScreenLayout = {384, 288, 6, QRect(21, 114, 558, 288), QPoint(15, 428), QPoint(53, 431),
                                       QPoint(556, 425), QPoint(21, 467), QPoint(492, 467)};
 
+const DrawLayout &layoutFor(int mouseType)
+{
+    return mouseType == 8 ? wideScreenLayout : smallScreenLayout;
+}
+
+// The text size list was made for the 288-pixel-tall canvas of the 64 x 48 screen, where a
+// size is the canvas's text size as it stands. Taken as it is on the 96-pixel canvas of the
+// 128 x 32 screen, even its smallest size is taller than the screen; in proportion to the
+// canvas's height the text takes the same share of either screen's height.
+int canvasTextSize(int listedSize, const DrawLayout &layout)
+{
+    return listedSize * layout.canvasHeight / smallScreenLayout.canvasHeight;
+}
+
 } // namespace
 
 DrawDialog::DrawDialog(QWidget *parent)
@@ -122,10 +136,11 @@ void DrawDialog::initText()
 void DrawDialog::setMouseType(int mouseType)
 {
     m_mouseType = mouseType;
-    const DrawLayout &layout = mouseType == 8 ? wideScreenLayout : smallScreenLayout;
+    const DrawLayout &layout = layoutFor(mouseType);
     ui->DrawWidget->setCanvasSize(layout.canvasWidth, layout.canvasHeight);
     ui->DrawWidget->resize(layout.canvasWidth, layout.canvasHeight);
     ui->DrawWidget->setScale(layout.scale);
+    ui->DrawWidget->setTextFontSize(canvasTextSize(m_textSize, layout));
     ui->BlackWidget->setGeometry(layout.blackWidget);
     ui->darkIconLabel->move(layout.darkIcon);
     m_brightnessSlider->move(layout.slider);
@@ -153,7 +168,8 @@ void DrawDialog::setFileChooser(PictureFileChooser *chooser)
 
 void DrawDialog::slot_SetLineEditFontSize(int size)
 {
-    ui->DrawWidget->setTextFontSize(size);
+    m_textSize = size;
+    ui->DrawWidget->setTextFontSize(canvasTextSize(size, layoutFor(m_mouseType)));
 }
 
 void DrawDialog::slot_loadImage()

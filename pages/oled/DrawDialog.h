@@ -44,6 +44,7 @@ signals:
     void sig_ToSeePopularRecommendation(ItemType type = ItemTypeOLED);
 
 public slots:
+    // A size of the text size list (150 to 312), fitted to the screen's canvas.
     void slot_SetLineEditFontSize(int size);
     void slot_loadImage();
     void brushButtonSelected(bool brushButtonClick);
@@ -70,6 +71,7 @@ private:
     Ui::DrawDialog *ui;
     QString m_configNumber = QStringLiteral("1");
     int m_mouseType = 0;
+    int m_textSize = 150; // as chosen in the size list
     OneKindSingleStepOfMySlider *m_brightnessSlider = nullptr;
     PictureFileChooser *m_fileChooser;
 };

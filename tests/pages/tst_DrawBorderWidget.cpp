@@ -160,7 +160,8 @@ private slots:
         QTest::addColumn<int>("h");
         QTest::addColumn<double>("scale");
         QTest::addColumn<bool>("cut");
-        // Size 150 is a 50-pixel font on the 32-pixel screen, a 25-pixel one on the 48-pixel one.
+        // A 150-pixel canvas font is a 50-pixel font on the 32-pixel screen, a 25-pixel one on
+        // the 48-pixel one: the canvas takes its text size as given.
         QTest::newRow("128 x 32") << 96 << 3.0 << true;
         QTest::newRow("64 x 48") << 288 << 6.0 << false;
     }

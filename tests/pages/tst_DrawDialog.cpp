@@ -73,6 +73,40 @@ void drawStroke(DrawDialog &dialog, int y = 60)
     dragThrough(canvas(dialog), {QPoint(30, y), QPoint(200, y)});
 }
 
+// The rows of a picture that hold a lit pixel: first and last, or -1, -1 for none.
+QPair<int, int> litRows(const QImage &image)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The sizes of the text size list beside the editor.
+QList<int> listedTextSizes()
+{
+    QList<int> sizes;
+    for (int size = 150; size <= 312; size += 18)
+        sizes << size;
+    return sizes;
+}
+
+// Types with the editor's text tool, as a user does.
+void typeText(DrawDialog &dialog, const QString &text)
+{
+    QTest::mouseClick(button(dialog, "TextEditButton"), Qt::LeftButton);
+    QTest::keyClicks(canvas(dialog)->findChild<QLineEdit *>("lineEdit"), text);
+}
+
 QString savedBmp(int w, int h, QRgb dot, const QString &path)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -180,6 +214,100 @@ private slots:
         const QImage stored(currentPicturePath(type, "3"), "BMP");
         QCOMPARE(stored.size(), device);
         QCOMPARE(stored, canvas(editor.dialog)->renderDeviceImage().convertToFormat(stored.format()));
+    }
+
+    void everyListedTextSizeFitsTheScreen_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QSize>("device");
+        QTest::newRow("osprey, 128 x 32") << 8 << QSize(128, 32);
+        QTest::newRow("falcon, 64 x 48") << 9 << QSize(64, 48);
+        QTest::newRow("kestrel, 64 x 48") << 17 << QSize(64, 48);
+    }
+
+    void everyListedTextSizeFitsTheScreen()
+    {
+        QFETCH(int, type);
+        QFETCH(QSize, device);
+        AppDirFixture app;
+        Editor editor(type, "3");
+        editor.dialog.show();
+        QSignalSpy written(&editor.dialog, &DrawDialog::sig_SetImageOnMouse);
+        typeText(editor.dialog, "HI");
+
+        QList<int> heights;
+        for (int size : listedTextSizes()) {
+            editor.dialog.slot_SetLineEditFontSize(size);
+            QTest::mouseClick(button(editor.dialog, "DrawOkButton"), Qt::LeftButton);
+            QCOMPARE(written.count(), heights.size() + 1);
+            QCOMPARE(written.last().at(0).toString(), QStringLiteral("3"));
+            const QImage stored(currentPicturePath(type, "3"), "BMP");
+            QCOMPARE(stored.size(), device);
+            // Cut text would reach the picture's edges.
+            const QPair<int, int> rows = litRows(stored);
+            const QByteArray where = "size " + QByteArray::number(size) + ": rows " + QByteArray::number(rows.first)
+                                     + " to " + QByteArray::number(rows.second);
+            QVERIFY2(rows.first > 0, where.constData());
+            QVERIFY2(rows.second < device.height() - 1, where.constData());
+            QVERIFY2(rows.second - rows.first + 1 >= 8, where.constData());
+            if (!heights.isEmpty())
+                QVERIFY2(rows.second - rows.first + 1 >= heights.last(), where.constData());
+            heights << rows.second - rows.first + 1;
+        }
+        QVERIFY(heights.last() > heights.first());
+    }
+
+    void smallScreenTextKeepsTheListedSize_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::newRow("falcon, 150") << 9 << 150;
+        QTest::newRow("falcon, 312") << 9 << 312;
+        QTest::newRow("kestrel, 312") << 17 << 312;
+    }
+
+    // On the 64 x 48 screens a listed size is the canvas's text size as it stands.
+    void smallScreenTextKeepsTheListedSize()
+    {
+        QFETCH(int, type);
+        QFETCH(int, size);
+        AppDirFixture app;
+        Editor editor(type, "3");
+        editor.dialog.show();
+        editor.dialog.slot_SetLineEditFontSize(size);
+        typeText(editor.dialog, "HI");
+        QTest::mouseClick(button(editor.dialog, "DrawOkButton"), Qt::LeftButton);
+
+        DrawBorderWidget bare;
+        bare.setCanvasSize(384, 288);
+        bare.resize(384, 288);
+        bare.setScale(6);
+        bare.setTextFontSize(size);
+        bare.setTextEditing(true);
+        QTest::keyClicks(bare.findChild<QLineEdit *>("lineEdit"), "HI");
+        bare.setTextEditing(false);
+        const QImage stored(currentPicturePath(type, "3"), "BMP");
+        QCOMPARE(stored, bare.renderDeviceImage().convertToFormat(stored.format()));
+    }
+
+    // The size list keeps its choice when another mouse is plugged in.
+    void sizeChosenBeforeTheMouseFitsItsScreen()
+    {
+        AppDirFixture app;
+        Editor editor(9, "2");
+        editor.dialog.show();
+        editor.dialog.slot_SetLineEditFontSize(312);
+        MouseConfigControl::instance()->setMouseType(MouseType(8));
+        editor.dialog.setMouseType(8);
+        editor.dialog.setConfigNumber("2");
+        typeText(editor.dialog, "HI");
+        QTest::mouseClick(button(editor.dialog, "DrawOkButton"), Qt::LeftButton);
+
+        const QImage stored(currentPicturePath(8, "2"), "BMP");
+        QCOMPARE(stored.size(), QSize(128, 32));
+        const QPair<int, int> rows = litRows(stored);
+        QVERIFY2(rows.first > 0 && rows.second < 31,
+                 qPrintable(QStringLiteral("rows %1 to %2").arg(rows.first).arg(rows.second)));
     }
 
     void applyOnAnEmptyCanvasAsksForTheDefaultPicture()

@@ -708,19 +708,27 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
-    void closeButtonKeepsWindowReachable()
+    // With a tray the window hides and comes back through it. Without one (the offscreen
+    // platform, many Linux desktops) nothing could bring it back and the tray's exit is not
+    // there: the close button ends the program as that exit does.
+    void closeButtonHidesToTheTrayOrEndsTheProgram()
     {
         auto window = makeWindow();
-        QTest::mouseClick(child<QPushButton>(*window, "quitButton"), Qt::LeftButton);
+        auto *close = child<QPushButton>(*window, "quitButton");
         if (window->trayIcon()->isVisible()) {
+            QTest::mouseClick(close, Qt::LeftButton);
             QVERIFY(!window->isVisible());
             window->on_showMainAction();
             QVERIFY(window->isVisible());
-        } else {
-            // No tray to come back from: only minimised.
-            QVERIFY(window->isVisible());
-            QVERIFY(window->isMinimized());
+            return;
         }
+        QThread *checker = window->checkDevice()->thread();
+        QVERIFY(checker->isRunning());
+        QTimer::singleShot(0, window.get(), [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        // A window that stays open ends the wait with another code.
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(checker->isFinished());
     }
 
     // After the request limit of firmware updates (warning 14) the controller stays busy for

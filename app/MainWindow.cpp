@@ -91,7 +91,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_pTrayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
             SLOT(on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason)));
     // Without a tray (a bare X server, some Wayland desktops) the icon would be nowhere to
-    // be seen; the window then minimises instead of hiding.
+    // be seen; the close button then ends the program instead of hiding the window.
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_pTrayIcon->setVisible(true);
 

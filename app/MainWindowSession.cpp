@@ -255,12 +255,13 @@ void MainWindow::slot_MinimumButton_clicked()
 void MainWindow::slot_quitButton_clicked()
 {
     sendNavigationEvent(QStringLiteral("关闭"), QStringLiteral("Normal"));
-    // Hidden, the window comes back through the tray; without a tray it would be lost, so
-    // it is only minimised then.
-    if (m_pTrayIcon->isVisible())
+    // Hidden, the window comes back through the tray. Without a tray (GNOME's default, a
+    // tiling window manager, a bare X server) there would be no way back to it, nor to the
+    // tray's exit: the close button is the way out then, and ends the program as that exit does.
+    if (m_pTrayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
         hide();
     else
-        minimizeWindow();
+        exitApplication();
 }
 
 void MainWindow::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)

@@ -16,6 +16,20 @@ function(corvo_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# corvo_give_test_a_home(test)
+# The test runs with a home of its own in the build folder, tests/home/<test>: HOME and the
+# XDG folders under it. What its programs keep for their user (the analytics client's
+# identity, a file dialog's history, fontconfig's cache) stays out of the home of whoever runs
+# the tests, and no test sees what another left there. Every test is given one (the test
+# tests_have_homes_of_their_own checks it).
+function(corvo_give_test_a_home test)
+  set(home ${CMAKE_BINARY_DIR}/tests/home/${test})
+  file(MAKE_DIRECTORY ${home})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+    HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_DATA_HOME=${home}/.local/share
+    XDG_STATE_HOME=${home}/.local/state XDG_CACHE_HOME=${home}/.cache)
+endfunction()
+
 # corvo_add_tests(LIBS ... [THREADED tst_name ...])
 # One Qt Test program per tst_*.cpp of the calling folder, each registered with CTest and
 # run headless. Helpers shared by several test programs go in tests/common
@@ -43,6 +57,7 @@ function(corvo_add_tests)
     set_tests_properties(${area}.${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVO_TEST_OUTPUT_DIR=${CORVO_OUTPUT_DIR};QTEST_FUNCTION_TIMEOUT=${timeout}000"
       TIMEOUT ${timeout})
+    corvo_give_test_a_home(${area}.${base})
     file(STRINGS ${src} thread_lines REGEX "QThread|std::thread|QtConcurrent|QThreadPool")
     if(thread_lines OR base IN_LIST ARG_THREADED)
       set_tests_properties(${area}.${base} PROPERTIES LABELS threads)

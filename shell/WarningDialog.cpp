@@ -18,6 +18,8 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QtMath>
 #include <QUrl>
 
 namespace {
@@ -28,6 +30,10 @@ const QRect kTextRect(55, 84, 260, 50);
 const QPoint kCancelPos(62, 143);
 const QPoint kOkPos(188, 143);
 const QPoint kSingleButtonPos(125, 135);
+// The lowest row of buttons the panel has (the wake-up failure's).
+const int kLowButtonsY = 163;
+// What the text box leaves free under two lines of its 13 px text.
+const int kRoomUnderTwoLines = 9;
 const QPoint kProgressPos(375, 344);
 const QString kScreenName = QStringLiteral("提示");
 const QString kNetworkErrorMessage = QStringLiteral("Network Error, please try again later");
@@ -156,8 +162,8 @@ void WarningDialog::applyRow(const WarningRow &row)
         ui->WakeUpMouseFailePushButton->setVisible(isWirelessReceiverPid(m_mousePid));
         break;
     case WarningRow::WakeUpFailed:
-        ui->Cancle_Button->move(62, 163);
-        ui->OkButton->move(189, 163);
+        ui->Cancle_Button->move(62, kLowButtonsY);
+        ui->OkButton->move(189, kLowButtonsY);
         ui->WakeUpMouseFailePushButton->hide();
         break;
     case WarningRow::Instructions:
@@ -212,6 +218,25 @@ void WarningDialog::setWarningMessage(int type, const QString &message)
     }
     const QString text = message == kNetworkErrorMessage ? tr("网络异常") : message;
     showTitleAndText(title, text);
+    fitMessageBox();
+}
+
+void WarningDialog::fitMessageBox()
+{
+    // The form's box holds two lines. A longer message (a missing file's path under the
+    // program's folder, a text from the service) gets a taller box, as far as the panel has
+    // room for the button below it; only beyond that does the box scroll.
+    QTextEdit *edit = ui->WarningTextEdit;
+    const int frame = 2 * edit->frameWidth();
+    QTextDocument *document = edit->document();
+    document->setTextWidth(edit->width() - frame);
+    const int beyond = qCeil(document->size().height()) + frame - kTextRect.height();
+    if (beyond <= 0)
+        return;
+    // As much room between the text and the button as the form leaves under two lines.
+    const int lowered = qMin(beyond + kRoomUnderTwoLines, kLowButtonsY - kSingleButtonPos.y());
+    edit->resize(kTextRect.width(), kTextRect.height() + lowered);
+    ui->OkButton->move(kSingleButtonPos + QPoint(0, lowered));
 }
 
 void WarningDialog::showProgressLayout(int type)

@@ -77,6 +77,7 @@ private:
     void applyOneButtonLayout();
     void applyRow(const WarningRow &row);
     void showTitleAndText(const QString &title, const QString &text);
+    void fitMessageBox();
     void openDownloadPage();
     void sendButtonEvent(const QString &caption, const QString &title);
 

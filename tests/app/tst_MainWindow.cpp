@@ -30,6 +30,7 @@
 #include "pages/navigation/NavigationButton.h"
 #include "platform/FakeClock.h"
 #include "platform/hid/Hid.h"
+#include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
 #include "profile/NoLongerRemind.h"
@@ -45,12 +46,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
+
+#include <QtMath>
 
 #include <algorithm>
 #include <memory>
@@ -708,19 +712,93 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
-    void closeButtonKeepsWindowReachable()
+    // With a tray the window hides and comes back through it. Without one (the offscreen
+    // platform, many Linux desktops) nothing could bring it back and the tray's exit is not
+    // there: the close button ends the program as that exit does.
+    void closeButtonHidesToTheTrayOrEndsTheProgram()
     {
         auto window = makeWindow();
-        QTest::mouseClick(child<QPushButton>(*window, "quitButton"), Qt::LeftButton);
+        auto *close = child<QPushButton>(*window, "quitButton");
         if (window->trayIcon()->isVisible()) {
+            QTest::mouseClick(close, Qt::LeftButton);
             QVERIFY(!window->isVisible());
             window->on_showMainAction();
             QVERIFY(window->isVisible());
-        } else {
-            // No tray to come back from: only minimised.
-            QVERIFY(window->isVisible());
-            QVERIFY(window->isMinimized());
+            return;
         }
+        QThread *checker = window->checkDevice()->thread();
+        QVERIFY(checker->isRunning());
+        QTimer::singleShot(0, window.get(), [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        // A window that stays open ends the wait with another code.
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(checker->isFinished());
+    }
+
+    // An update the window starts at once (a firmware below the minimum, a boot loader that
+    // shows up) whose file is missing: the warning names the file under the program's folder,
+    // for every model whose file the update dialog looks for (the Varen updater is only
+    // opened), and the text fits its box: no scroll bar, clear of the button under it.
+    void missingFirmwareFileFitsItsWarning_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("path");
+        for (const MouseModelTable::Row &row : MouseModelTable::Rows) {
+            const QString word = QLatin1String(row.word);
+            if (row.family == MouseModelTable::Family::Corvo) {
+                QTest::addRow("%s", row.word) << row.type << true << "Update/Local/" + word + "/new_version/newFirmware.MTP";
+            } else if (row.family == MouseModelTable::Family::Tovik) {
+                QTest::addRow("%s local", row.word) << row.type << true << "Update/Local/" + word + "/Nuc123.bin";
+                QTest::addRow("%s from the service", row.word) << row.type << false << "Update/Clouds/" + word + "/Nuc123.bin";
+            }
+        }
+    }
+    void missingFirmwareFileFitsItsWarning()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, local);
+        QFETCH(QString, path);
+        auto window = makeWindow();
+        QString text;
+        int documentHeight = 0;
+        int viewportHeight = 0;
+        bool scrollBarShown = true;
+        QRect textBox;
+        QRect button;
+        QRect panel;
+        WarningWatcher watcher(
+            window.get(),
+            [&](WarningDialog *dialog) {
+                auto *edit = dialog->findChild<QTextEdit *>("WarningTextEdit");
+                text = edit->toPlainText();
+                documentHeight = qCeil(edit->document()->size().height());
+                viewportHeight = edit->viewport()->height();
+                scrollBarShown = edit->verticalScrollBar()->isVisible();
+                textBox = edit->geometry();
+                button = dialog->findChild<QPushButton *>("OkButton")->geometry();
+                panel = dialog->findChild<QWidget *>("WarningWidget")->rect();
+                dialog->close();
+            },
+            WarningWatcher::UpdateDialogs::LetRun);
+        // The update dialog is left once the warning was answered.
+        QTimer leave;
+        connect(&leave, &QTimer::timeout, window.get(), [&] {
+            for (UpdateMouseDialog *dialog : window->findChildren<UpdateMouseDialog *>()) {
+                if (!watcher.seen().isEmpty() && dialog->isVisible())
+                    dialog->close();
+            }
+        });
+        leave.start(20);
+        emit child<SupportWidget>(*window, "SupportPage")->sig_ShowUpdateWidget(false, local, type, true);
+
+        QCOMPARE(watcher.seen(), QList<int>{Warning_FirmwareUpdateFailed});
+        QCOMPARE(text, QStringLiteral("未找到可用的固件文件:\n") + path);
+        QVERIFY2(documentHeight <= viewportHeight && !scrollBarShown,
+                 qPrintable(QStringLiteral("text %1 px high in a box of %2 px").arg(documentHeight).arg(viewportHeight)));
+        QVERIFY2(textBox.bottom() < button.top(), "the text reaches the button");
+        QVERIFY(panel.contains(textBox));
+        QVERIFY(panel.contains(button));
     }
 
     // After the request limit of firmware updates (warning 14) the controller stays busy for

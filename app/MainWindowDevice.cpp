@@ -105,7 +105,11 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     emit sig_CheckLastSoftwareVersion(QStringLiteral("v"));
     m_pDeviceInexistenceWidget->setWaitingHidden(true);
     ui->Top_Widget->setWireless(isWireless);
-    selectFirstPage();
+    // A receiver whose mouse sleeps asks to be woken while it is still being opened; a user who
+    // followed that warning to the pairing page is pairing by now, and leaving the page would
+    // end it.
+    if (ui->stackedWidget->currentIndex() != NavigationMatchCode)
+        selectFirstPage();
     tellPagesTheMouseType(mouseType);
     fillPagesFromSelectedConfig();
     if (isWireless)

@@ -590,6 +590,24 @@ private slots:
         QVERIFY(child<QWidget>(*window, "navigationWidget")->isVisible());
     }
 
+    // A receiver whose mouse sleeps asks to be woken before its opening has ended. Followed to
+    // the pairing page, the warning's link starts a pairing that the opening's result, arriving
+    // late on a busy machine, must leave alone.
+    void openingResultArrivingOnThePairingPageLeavesThePairing()
+    {
+        auto window = makeWindow();
+        WarningWatcher watcher(window.get(), WarningWatcher::click("OkButton"));
+        QVERIFY(m_fx->bus().plug(QStringLiteral("falcon-receiver:unpaired")));
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().contains(Warning_MouseCommunicationFailed), 30000);
+        window->slot_GoToMatchCodePage();
+        QSignalSpy stop(window.get(), &MainWindow::sig_stopCode);
+
+        window->slot_OpenDeviceResult(true, MouseType_Falcon, true);
+        QCOMPARE(window->currentPage(), int(NavigationMatchCode));
+        QVERIFY(!child<QWidget>(*window, "navigationWidget")->isVisible());
+        QCOMPARE(stop.count(), 0);
+    }
+
     void pairingStartAndStopFromItsPage()
     {
         auto window = makeWindow();

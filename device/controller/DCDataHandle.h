@@ -61,7 +61,10 @@ public:
     // callable from any thread.
     bool isUpdatingFirmware() const { return m_updatingFirmware.load(); }
     // True only while an image is being written to the mouse; callable from any thread.
-    bool isTransferringFirmware() const { return m_transferringFirmware.load(); }
+    bool isTransferringFirmware() const { return m_firmwareWrite.load() == FirmwareWrite::Writing; }
+    // The program is ending: from now on no firmware write starts. False, and nothing changes,
+    // while an image is being written. Callable from any thread.
+    bool shutFirmwareWrites();
 
     // State, for the owner and tests.
     bool hasDevice() const { return m_pUSBDriverManger != nullptr; }
@@ -170,6 +173,8 @@ private:
     // Up to five reads 50 ms apart until the receiver's 2-byte reply starts with 1 (its ACK).
     bool awaitReceiverAck(BYTE reply[2]);
     void startFirmwareUpdate(const QString &path, const QString &modelWord);
+    // The image is written (or the write failed): the program may end again.
+    void endFirmwareWrite();
     void finishPairing(bool ok);
     void openFailed(const QString &connectionKind);
     void sendOperationEventToGA(const QString &action, const QString &label);
@@ -184,7 +189,10 @@ private:
     USHORT lastOpenedPid = 0;
     bool isWireless = false;
     std::atomic<bool> m_updatingFirmware{false};
-    std::atomic<bool> m_transferringFirmware{false};
+    // Writing and ending exclude each other: a write cut short leaves the mouse in its boot
+    // loader, and one started while the threads stop would be cut.
+    enum class FirmwareWrite { Idle, Writing, Shut };
+    std::atomic<FirmwareWrite> m_firmwareWrite{FirmwareWrite::Idle};
     FwUpdate *firmwareUpdater = nullptr;
     QString m_updateModelWord; // the model of the update running, for its result event
     int openCount = 0;

@@ -186,9 +186,19 @@ void DCDataHandle::slot_UpdateFirmwareTovik(QString path, QString mouseType)
     m_updatingFirmware.store(false);
 }
 
+bool DCDataHandle::shutFirmwareWrites()
+{
+    FirmwareWrite state = FirmwareWrite::Idle;
+    return m_firmwareWrite.compare_exchange_strong(state, FirmwareWrite::Shut) || state == FirmwareWrite::Shut;
+}
+
 void DCDataHandle::startFirmwareUpdate(const QString &path, const QString &word)
 {
-    m_transferringFirmware.store(true);
+    FirmwareWrite state = FirmwareWrite::Idle;
+    if (!m_firmwareWrite.compare_exchange_strong(state, FirmwareWrite::Writing)) {
+        debugLog(QStringLiteral("FirmwareUpdate not started: the program is ending ") + path);
+        return;
+    }
     debugLog(QStringLiteral("FirmwareUpdate ") + path);
     emit sig_ShowWarningDialog(Warning_FirmwareUpdating);
     m_updateModelWord = word;
@@ -202,6 +212,7 @@ void DCDataHandle::startFirmwareUpdate(const QString &path, const QString &word)
     connect(this, &DCDataHandle::sig_Update, updater, &FwUpdate::slotUpdate);
     connect(updater, &FwUpdate::sigPercent, this, &DCDataHandle::onFirmwareUpdatePercent);
     connect(updater, &FwUpdate::sigUpdateResult, this, [this, updater](bool ok) {
+        endFirmwareWrite();
         // The updater is still inside its update call: delete it once that has returned, and
         // let no later request reach it meanwhile.
         disconnect(this, &DCDataHandle::sig_Update, updater, nullptr);
@@ -211,7 +222,14 @@ void DCDataHandle::startFirmwareUpdate(const QString &path, const QString &word)
         onFirmwareUpdateResult(ok);
     });
     emit sig_Update(path);
-    m_transferringFirmware.store(false);
+    endFirmwareWrite();
+}
+
+void DCDataHandle::endFirmwareWrite()
+{
+    // Not over an end that has begun since.
+    FirmwareWrite state = FirmwareWrite::Writing;
+    m_firmwareWrite.compare_exchange_strong(state, FirmwareWrite::Idle);
 }
 
 void DCDataHandle::onFirmwareUpdatePercent(uint percent)

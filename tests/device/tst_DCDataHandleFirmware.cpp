@@ -34,6 +34,8 @@ private slots:
     void failedUpdateReportsSeven();
     void the36thRequestOnlyWarns();
     void busyWhileTheUpdateRunsInTheControllerThread();
+    void endingIsRefusedWhileAnImageIsWritten();
+    void noWriteStartsOnceTheProgramIsEnding();
 };
 
 void TestDCDataHandleFirmware::updateOverTheCableBringsTheMouseBack()
@@ -155,6 +157,50 @@ void TestDCDataHandleFirmware::busyWhileTheUpdateRunsInTheControllerThread()
     QMetaObject::invokeMethod(dc, "deleteLater", Qt::QueuedConnection);
     thread.quit();
     QVERIFY(thread.wait(30000));
+}
+
+// The program asks before it ends: not while the image goes to the mouse (a write cut short
+// leaves it in its boot loader), again once the write is over.
+void TestDCDataHandleFirmware::endingIsRefusedWhileAnImageIsWritten()
+{
+    VirtualBench bench;
+    AppDirFixture appDir;
+    RecordingEventSink events;
+    auto loader = std::static_pointer_cast<VirtualTovikBootLoader>(bench.backend.plug(QStringLiteral("falcon-bootloader")));
+    DCDataHandle dc;
+    QList<bool> endingAllowed;
+    connect(&dc, &DCDataHandle::sig_ProcessVaule, this, [&] { endingAllowed << dc.shutFirmwareWrites(); });
+
+    dc.slot_UpdateFirmwareTovik(writeFirmware(appDir, QStringLiteral("fw.bin"), 3000, 0x70), QStringLiteral("falcon"));
+
+    QVERIFY(!endingAllowed.isEmpty());
+    QVERIFY(!endingAllowed.contains(true));
+    QCOMPARE(loader->runCount(), 1);
+    QCOMPARE(events.labels(QStringLiteral("固件更新结果")), QStringList{QStringLiteral("成功_falcon")});
+    QVERIFY(dc.shutFirmwareWrites());
+}
+
+// A request queued behind the program's end (the user closed the window just after "升级")
+// must not start a write the end would cut.
+void TestDCDataHandleFirmware::noWriteStartsOnceTheProgramIsEnding()
+{
+    VirtualBench bench;
+    AppDirFixture appDir;
+    RecordingEventSink events;
+    auto mouse = std::static_pointer_cast<VirtualTovikMouse>(bench.backend.plug(QStringLiteral("falcon")));
+    DCDataHandle dc;
+    QVERIFY(dc.shutFirmwareWrites());
+    SignalOrder order(&dc);
+
+    dc.slot_UpdateFirmwareTovik(writeFirmware(appDir, QStringLiteral("fw.bin"), 3000, 0x70), QStringLiteral("falcon"));
+
+    QVERIFY(!order.names().contains(QStringLiteral("warning 13")));
+    QVERIFY(!order.names().contains(QStringLiteral("sig_Update")));
+    QVERIFY(mouse->log().isEmpty());
+    QVERIFY(mouse->isPlugged());
+    QVERIFY(events.labels(QStringLiteral("固件更新结果")).isEmpty());
+    QVERIFY(!dc.isTransferringFirmware());
+    QVERIFY(dc.shutFirmwareWrites());
 }
 
 QTEST_GUILESS_MAIN(TestDCDataHandleFirmware)

@@ -117,6 +117,8 @@ void GSMWidgetTips::slotShowTipsByModel(TipsModel model)
         m_centerWidget = findMainWindow();
     if (m_centerWidget)
         move(m_centerWidget->geometry().center() - rect().center());
+    // Over whatever panel or dialog came up among its siblings since the last notice.
+    raise();
 
     if (isHidden())
         showTipByAnimation();

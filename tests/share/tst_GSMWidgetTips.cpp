@@ -137,6 +137,24 @@ private slots:
         QVERIFY(tips.isHidden());
     }
 
+    // The box is narrow; a notice of a sentence (the refusal to end during a firmware write)
+    // is read whole, on two lines, not cut at both ends.
+    void sentenceIsShownWhole()
+    {
+        GSMWidgetTips tips;
+        const QString text = QStringLiteral("固件升级中，请在升级完成后退出");
+        tips.slotShowTips(text, GSMDialogTipsFail, 50);
+        auto *label = tips.findChild<QLabel *>("mTitle");
+        label->ensurePolished();
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(room, label->alignment() | Qt::TextWordWrap, text);
+        QVERIFY(label->wordWrap());
+        QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                                       .arg(needed.width()).arg(needed.height())
+                                                       .arg(room.width()).arg(room.height())));
+        QVERIFY(tips.rect().contains(label->geometry()));
+    }
+
     void centredOnItsParent()
     {
         QWidget window;

@@ -63,6 +63,10 @@ MainWindow::MainWindow(QWidget *parent)
     // another core while the rest is built and styled.
     m_bufferPreparation = prepareWindowBuffer(this);
 
+    // A notice must be seen over what covers the pages (the firmware update panel, a warning,
+    // each a child of the window): it lives on the window itself, where it can be raised above
+    // them. The central widget fills the window, so its place stays the same.
+    ui->mTipsWidget->setParent(this);
     GSMWidgetTipsCtl::instance().setTipsWidget(ui->mTipsWidget);
 
     QProgressIndicatorCtl::instance()->setIndicator(ui->mIndicatorWidget);
@@ -90,10 +94,10 @@ MainWindow::MainWindow(QWidget *parent)
     m_pTrayIcon->setToolTip(tr("Corvo鼠标驱动"));
     connect(m_pTrayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
             SLOT(on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason)));
-    // Without a tray (a bare X server, some Wayland desktops) the icon would be nowhere to
-    // be seen; the close button then ends the program instead of hiding the window.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_pTrayIcon->setVisible(true);
+    // Shown as soon as a tray is there, now or later. Until then (a bare X server, a desktop
+    // that starts its panel after its programs) the close button ends the program.
+    dockTrayIcon();
+    watchForATray();
 
     m_pLoadMessageDialog = new LoadMessageDialog(this);
     m_pLoadMessageDialog->move(0, 0);
@@ -137,7 +141,9 @@ MainWindow::~MainWindow()
 {
     // The workers are stopped here too, so that a window that is torn down (the event loop
     // quit by Qt, a test) does not leave threads running over freed objects.
-    stopWorkers();
+    if (m_pDCDataHandle)
+        m_pDCDataHandle->shutFirmwareWrites();
+    stopWorkersOrEnd();
     delete m_pCheckDevice;
     delete m_pLastVersion;
     delete m_pDCDataHandle;

@@ -123,8 +123,13 @@ public slots:
     void slot_needDeviceDialogClienk();
     void slotMessageReceived(QString msg);
 
+private slots:
+    // Shows the tray icon when a tray is there; false when there is none at this moment.
+    bool dockTrayIcon();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Construction steps.
@@ -170,12 +175,15 @@ private:
     void stopAskingBatteryPower();
     void askBatteryPower();
     void minimizeWindow();
+    void watchForATray();
     // Every exit: refuses while a firmware image is being written, stops the workers, then
     // ends with 0.
     void exitApplication();
     // Stops the presence timer and the worker threads, each given a bounded time to finish
     // its current step. False when one did not finish in time.
     bool stopWorkers();
+    // stopWorkers, or the process ends at once (exit code 0) when one did not finish in time.
+    void stopWorkersOrEnd();
     // Logout: the account's keys go, the launch paths and function settings stay.
     static void removeAccountFromSystemIni();
 

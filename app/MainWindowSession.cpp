@@ -22,10 +22,13 @@
 #include "profile/stores/MouseOLEDControl.h"
 #include "share/GSMWidgetTipsCtl.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QThread>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -258,10 +261,32 @@ void MainWindow::slot_quitButton_clicked()
     // Hidden, the window comes back through the tray. Without a tray (GNOME's default, a
     // tiling window manager, a bare X server) there would be no way back to it, nor to the
     // tray's exit: the close button is the way out then, and ends the program as that exit does.
-    if (m_pTrayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
+    if (dockTrayIcon())
         hide();
     else
         exitApplication();
+}
+
+bool MainWindow::dockTrayIcon()
+{
+    // Asked each time: a tray may have come or gone since.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    // Once shown, Qt docks the icon again itself whenever the tray comes back.
+    if (!m_pTrayIcon->isVisible())
+        m_pTrayIcon->setVisible(true);
+    return true;
+}
+
+void MainWindow::watchForATray()
+{
+    // Qt looks for a tray only when the icon is shown. Under X11 its platform announces every
+    // tray that takes the screen's tray selection; the icon is shown on the first.
+    // QPlatformNativeInterface derives from QObject alone; its header is not public.
+    auto *platform = reinterpret_cast<QObject *>(QGuiApplication::platformNativeInterface());
+    if (!platform || platform->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") < 0)
+        return;
+    connect(platform, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(dockTrayIcon()), Qt::QueuedConnection);
 }
 
 void MainWindow::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
@@ -290,13 +315,27 @@ void MainWindow::slot_needDeviceDialogClienk()
 
 void MainWindow::slotMessageReceived(QString msg)
 {
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    // In front of the other windows for a moment. The hint goes on the window system's window:
+    // the widget's own flags would make that window anew, and its place was lost.
+    QWindow *native = windowHandle();
+    const Qt::WindowFlags flags = native ? native->flags() : windowFlags();
+    if (native)
+        native->setFlags(flags | Qt::WindowStaysOnTopHint);
     show();
-    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (native)
+        native->setFlags(flags);
     showNormal();
     qDebug().noquote() << msg;
     if (msg != QCoreApplication::applicationFilePath())
         slot_showWarningDialog(Warning_AlreadyRunning);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close (Alt+F4, a taskbar's or a pager's) goes the close button's
+    // way. Qt's own would close the last window and end the event loop under a firmware write.
+    event->ignore();
+    slot_quitButton_clicked();
 }
 
 void MainWindow::exitApplication()
@@ -305,19 +344,26 @@ void MainWindow::exitApplication()
         return;
     // Ending now would cut the firmware write short and leave the mouse in its boot loader.
     // Only the write itself counts: after the request limit the busy flag stays set for good.
-    if (m_pDCDataHandle && m_pDCDataHandle->isTransferringFirmware()) {
+    // Once this has passed, no write starts any more (one may be queued behind the exit).
+    if (m_pDCDataHandle && !m_pDCDataHandle->shutFirmwareWrites()) {
         qWarning() << "exit refused: a firmware update is running";
         GSMWidgetTipsCtl::instance().showTips(tr("固件升级中，请在升级完成后退出"), GSMDialogTipsFail, 3000);
         return;
     }
     m_exiting = true;
-    if (!stopWorkers()) {
-        // A device step that hangs (a mouse that stopped answering) must not keep the
-        // program alive; what it was writing is replaced atomically or not at all.
-        qWarning() << "exit: ending with a worker still busy";
-        ::_exit(0);
-    }
+    stopWorkersOrEnd();
     QCoreApplication::exit(0);
+}
+
+void MainWindow::stopWorkersOrEnd()
+{
+    if (stopWorkers())
+        return;
+    // A device step that hangs (a mouse that stopped answering) must not keep the program
+    // alive, nor may a thread still running be destroyed (Qt aborts then); what it was writing
+    // is replaced atomically or not at all.
+    qWarning() << "exit: ending with a worker still busy";
+    ::_exit(0);
 }
 
 bool MainWindow::stopWorkers()

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QDesktopWidget>
+#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -21,6 +21,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <limits>
 
 #ifdef __GLIBC__
@@ -192,7 +193,10 @@ void loadApplicationFonts()
 
 void centreOnScreen(QWidget *window)
 {
-    const QDesktopWidget *desktop = QApplication::desktop();
-    const QRect screen = desktop->screenGeometry(desktop->screenNumber(window));
-    window->move((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2);
+    // Panels and docks left out. On a screen smaller than the window its top left stays on the
+    // screen: the top bar holds the drag area and the close and minimise buttons.
+    const QRect area = window->screen()->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                 area.y() + std::max(0, (area.height() - size.height()) / 2));
 }

@@ -48,5 +48,6 @@ void loadApplicationFonts();
 // Adds one font file; a font of its first family at weight 50, or a default font on failure.
 QFont loadFontFile(const QString &path);
 
-// Moves the window to the middle of the screen that holds it.
+// Moves the window to the middle of the free area of the screen that holds it, its top left
+// kept on that area.
 void centreOnScreen(QWidget *window);

@@ -81,6 +81,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.001000.0731"));
     installApplicationSeams();
 
+    // The program ends only through its own exits, which refuse during a firmware write: with
+    // the window hidden in the tray, any dialog of it that closed counted as the last window
+    // and ended the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     auto window = std::make_unique<MainWindow>();
     factoryFiles.join();
     const QString styleSheet = programStyleSheet();

@@ -14,6 +14,7 @@
 #include "shell/TopWidget.h"
 #include "app/support/SupportWidget.h"
 #include "app/support/UpdateMouseDialog.h"
+#include "common/FirmwareImage.h"
 #include "common/LogCapture.h"
 #include "common/ProcessTestSupport.h"
 #include "common/TipsSpy.h"
@@ -33,6 +34,8 @@
 #include "platform/hid/MouseModelTable.h"
 #include "platform/hid/VendorIds.h"
 #include "platform/hid/virtual/VirtualHidBackend.h"
+#include "platform/hid/virtual/VirtualTovikBootLoader.h"
+#include "share/GSMWidgetTips.h"
 #include "profile/NoLongerRemind.h"
 #include "profile/OperateToken.h"
 #include "profile/PathHelpers.h"
@@ -40,6 +43,7 @@
 #include "profile/WarningType.h"
 #include "profile/stores/MouseConfigControl.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -97,6 +101,24 @@ private:
     static T *child(MainWindow &window, const char *name)
     {
         return window.findChild<T *>(QLatin1String(name));
+    }
+    // What the platform does with a window manager's close (WM_DELETE_WINDOW under X11): the
+    // event goes to the window system's window, which hands it to the widget. True when the
+    // window took it and closed.
+    static bool sendWindowManagersClose(MainWindow &window)
+    {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(window.windowHandle(), &event);
+        return event.isAccepted();
+    }
+    // A falcon in its boot loader with a firmware file in the local folder: the window opens
+    // the update panel and the image is written at once, a good second long.
+    std::shared_ptr<VirtualTovikBootLoader> startFirmwareWriteAtOnce()
+    {
+        const QString file = m_fx->appDir().filePath(QStringLiteral("Update/Local/falcon/Nuc123.bin"));
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !writeRaw(file, firmwareImage(24 * 1024, 0x61)))
+            return nullptr;
+        return std::static_pointer_cast<VirtualTovikBootLoader>(m_fx->bus().plug(QStringLiteral("falcon-bootloader")));
     }
 
 private slots:
@@ -728,6 +750,7 @@ private slots:
         QCOMPARE(watcher.seen(), QList<int>{Warning_AlreadyRunning});
         QVERIFY(window->isVisible());
         QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!(window->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
     }
 
     // With a tray the window hides and comes back through it. Without one (the offscreen
@@ -751,6 +774,63 @@ private slots:
         QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(checker->isFinished());
+    }
+
+    // The window manager's close (Alt+F4, a taskbar's) goes the close button's way: without a
+    // tray, the program's own exit, which is refused while the firmware image is written; the
+    // update still ends well, and a close after it ends the program with 0.
+    void windowManagersCloseTakesTheCloseButtonsWay()
+    {
+        auto window = makeWindow();
+        QThread *checker = window->checkDevice()->thread();
+        bool closeRefused = false;
+        const auto answer = [&](WarningDialog *dialog) {
+            if (dialog->warningType() == Warning_FirmwareUpdating) {
+                // The write has begun: the progress is shown over the update panel.
+                closeRefused = !sendWindowManagersClose(*window) && window->isVisible();
+                return;
+            }
+            dialog->close();
+            if (dialog->warningType() == Warning_FirmwareUpdateSucceeded)
+                QTimer::singleShot(0, window.get(), [&] { sendWindowManagersClose(*window); });
+        };
+        WarningWatcher watcher(window.get(), answer, WarningWatcher::UpdateDialogs::LetRun);
+        auto loader = startFirmwareWriteAtOnce();
+        // A window that stays open ends the wait with another code.
+        QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(closeRefused);
+        QVERIFY(watcher.seen().contains(Warning_FirmwareUpdateSucceeded));
+        QCOMPARE(loader->runCount(), 1);
+        QVERIFY(checker->isFinished());
+    }
+
+    // The refusal to end during the write is a notice in the middle of the window; the update
+    // panel covers the window then, and the notice must be seen over it.
+    void exitRefusalIsSeenOverTheUpdatePanel()
+    {
+        auto window = makeWindow();
+        bool tipOnTop = false;
+        QString tipText;
+        const auto answer = [&](WarningDialog *dialog) {
+            if (dialog->warningType() != Warning_FirmwareUpdating) {
+                dialog->close();
+                return;
+            }
+            window->trayIcon()->contextMenu()->actions().last()->trigger();
+            auto *tips = child<GSMWidgetTips>(*window, "mTipsWidget");
+            QTRY_VERIFY(tips->isVisible());
+            tipText = tips->currentText();
+            const QPoint centre = tips->mapTo(window.get(), tips->rect().center());
+            QWidget *hit = window->childAt(centre);
+            tipOnTop = hit && (hit == tips || tips->isAncestorOf(hit));
+        };
+        WarningWatcher watcher(window.get(), answer, WarningWatcher::UpdateDialogs::LetRun);
+        auto loader = startFirmwareWriteAtOnce();
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().contains(Warning_FirmwareUpdateSucceeded), 120000);
+        QCOMPARE(tipText, QStringLiteral("固件升级中，请在升级完成后退出"));
+        QVERIFY(tipOnTop);
+        QCOMPARE(loader->runCount(), 1);
     }
 
     // An update the window starts at once (a firmware below the minimum, a boot loader that

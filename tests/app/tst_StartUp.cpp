@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -699,6 +700,30 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), found);
         QCOMPARE(program.exitCode(), found.isEmpty() ? 1 : 0);
+    }
+
+    // The program's window is 1200 by 730; the offscreen screen is 800 by 600, smaller than
+    // it, as many laptops' screens are. Centred where it fits, its top left (the top bar with
+    // the drag area and the window's buttons) never leaves the free area of the screen.
+    void windowIsPlacedWithItsTopLeftOnTheScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected"); // against the free area's top left
+        const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QTest::newRow("smaller: centred") << QSize(400, 300) << QPoint((area.width() - 400) / 2, (area.height() - 300) / 2);
+        QTest::newRow("the program's window") << QSize(1200, 730) << QPoint(0, 0);
+        QTest::newRow("wider only") << QSize(1200, 300) << QPoint(0, (area.height() - 300) / 2);
+        QTest::newRow("taller only") << QSize(400, 730) << QPoint((area.width() - 400) / 2, 0);
+    }
+    void windowIsPlacedWithItsTopLeftOnTheScreen()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, expected);
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.resize(size);
+        window.show();
+        centreOnScreen(&window);
+        QCOMPARE(window.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft() + expected);
     }
 
     void metaTypesByTheirSignalNames_data()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those missing (apt-get, as root or
-# through sudo). Safe to run again.
+# Installs the Debian packages the build needs, and with "tests" those the tests need too, only
+# those missing (apt-get, as root or through sudo). Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,12 @@ packages=(
   libquazip1-qt5-dev libsodium-dev libfontconfig-dev
   fonts-wqy-microhei fonts-dejavu-core
 )
+
+# The desktop the tests run the program on as a Linux user has it: an X server, a window
+# manager, a tray, and the clients that ask them (given "tests").
+if [ "${1:-}" = tests ]; then
+  packages+=(xvfb openbox trayer wmctrl x11-utils xdotool)
+fi
 
 # One query for all of them: each run of the run command starts here.
 declare -A installed=()

@@ -12,7 +12,7 @@
 # reason; a finding in our own code is mended, never silenced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/packages.sh
+bash scripts/packages.sh tests
 
 # Sanitized builds are large and slow; the machine is shared.
 jobs=$(nproc 2>/dev/null || echo 2)

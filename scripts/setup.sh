@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/packages.sh
+# CORVO_TEST_PACKAGES set (the test command): what the tests need as well.
+bash scripts/packages.sh ${CORVO_TEST_PACKAGES:+tests}
 
 jobs=$(nproc 2>/dev/null || echo 2)
 generator=Ninja

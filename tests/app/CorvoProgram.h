@@ -114,6 +114,38 @@ public:
         return waitFor([&] { return logText().contains(text); }, ms);
     }
 
+    // The window driver (window_driver.cpp, built beside the tests) preloaded into the program,
+    // which then takes commands on its standard input.
+    void useWindowDriver(const QString &library)
+    {
+        setVariable("LD_PRELOAD", library);
+        // A sanitized program would refuse a library loaded ahead of the sanitizer's runtime.
+        setVariable("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    }
+    // One command to the window driver; its answer (the line after "window driver: "), or
+    // the empty text when none came in time.
+    QString drive(const QString &command, int ms = 30000)
+    {
+        static const QString prefix = QStringLiteral("window driver: ");
+        const int from = errorOutput().size();
+        m_process.write((command + QLatin1Char('\n')).toUtf8());
+        QString answer;
+        waitFor(
+            [&] {
+                const QString output = errorOutput();
+                const int at = output.indexOf(prefix, from);
+                const int end = at < 0 ? -1 : output.indexOf(QLatin1Char('\n'), at);
+                if (end < 0)
+                    return false;
+                answer = output.mid(at + prefix.size(), end - at - prefix.size());
+                return true;
+            },
+            ms);
+        return answer;
+    }
+    // Clicks the widget of that name once the user could (window driver).
+    bool click(const QString &name) { return drive(QStringLiteral("click ") + name) == QStringLiteral("clicking ") + name; }
+
     QProcess &process() { return m_process; }
 
 private:

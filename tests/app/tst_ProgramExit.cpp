@@ -8,14 +8,6 @@ class TestProgramExit : public QObject
 {
     Q_OBJECT
 
-private:
-    // Clicks the widget once the user could: shown and not under a warning's veil.
-    static bool click(CorvoProgram &program, const QString &name)
-    {
-        program.process().write(("click " + name + "\n").toUtf8());
-        return program.waitForErrorLine("window driver: clicking " + name + "\n");
-    }
-
 private slots:
     void initTestCase()
     {
@@ -42,15 +34,13 @@ private slots:
         CorvoProgram program;
         QVERIFY(program.isValid());
         program.setDevices(devices);
-        program.setVariable("LD_PRELOAD", QStringLiteral(CORVO_WINDOW_DRIVER));
-        // A sanitized program would refuse a library loaded ahead of the sanitizer's runtime.
-        program.setVariable("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        program.useWindowDriver(QStringLiteral(CORVO_WINDOW_DRIVER));
         QVERIFY(program.start());
         QVERIFY2(program.waitForErrorLine(QStringLiteral("slot_OpenDeviceResult true")),
                  qPrintable(program.errorOutput().right(3000)));
         for (const QString &name : before)
-            QVERIFY2(click(program, name), qPrintable(program.errorOutput().right(3000)));
-        QVERIFY2(click(program, QStringLiteral("quitButton")), qPrintable(program.errorOutput().right(3000)));
+            QVERIFY2(program.click(name), qPrintable(program.errorOutput().right(3000)));
+        QVERIFY2(program.click(QStringLiteral("quitButton")), qPrintable(program.errorOutput().right(3000)));
         QCOMPARE(program.waitForExit(), 0);
     }
 };

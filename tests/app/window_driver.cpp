@@ -1,14 +1,27 @@
-// Preloaded into the program by the exit test (LD_PRELOAD): clicks the program's own widgets
-// on command, as a user's mouse would. Each line "click <object name>" on standard input waits
-// until a widget of that name can be clicked (shown, enabled and not covered by another one,
-// such as a warning's veil), writes "window driver: clicking <name>" to standard error and
-// clicks its centre through the window system's mouse events, so that Qt finds the widget under
-// the pointer the way it does for a real click. Commands are carried out one after another.
+// Preloaded into the program by the tests that run it (LD_PRELOAD): drives the program's own
+// widgets on command, as a user would, and reports what the user would see. One command a line
+// on standard input, carried out one after another; each answer is one line on standard error
+// starting with "window driver: ".
+//   click <object name>  waits until a widget of that name can be clicked (shown, enabled and
+//                        not covered by another one, such as a warning's veil), answers
+//                        "clicking <name>" and clicks its centre through the window system's
+//                        mouse events, so that Qt finds the widget under the pointer the way it
+//                        does for a real click;
+//   choose <text>        the same for the entry of that text in a menu on screen (the tray's);
+//   close                the main window gets the close a window manager sends ("closing");
+//   where                "window shown|hidden at <x>,<y> id <X window>" of the main window,
+//                        its frame's top left;
+//   tray                 "tray available|absent, icon shown|hidden at <x>,<y> <w>x<h>".
 
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenu>
 #include <QQueue>
 #include <QSocketNotifier>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +51,37 @@ QWidget *clickableWidget(const QString &name)
     return nullptr;
 }
 
+// A menu on screen with an enabled entry of that text; nullptr while there is none.
+QMenu *menuWithEntry(const QString &text, QAction **entry)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *menu = qobject_cast<QMenu *>(widget);
+        if (!menu || !menu->isVisible() || !menu->windowHandle())
+            continue;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text && action->isEnabled()) {
+                *entry = action;
+                return menu;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QMainWindow *mainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<QMainWindow *>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+void answer(const QString &text)
+{
+    std::fprintf(stderr, "window driver: %s\n", qPrintable(text));
+}
+
 class WindowDriver
 {
 public:
@@ -65,10 +109,8 @@ private:
         while ((end = m_buffer.indexOf('\n')) >= 0) {
             const QByteArray line = m_buffer.left(end).trimmed();
             m_buffer.remove(0, end + 1);
-            if (line.startsWith("click "))
-                m_pending.enqueue(QString::fromUtf8(line.mid(6).trimmed()));
-            else if (!line.isEmpty())
-                std::fprintf(stderr, "window driver: unknown command %s\n", line.constData());
+            if (!line.isEmpty())
+                m_pending.enqueue(QString::fromUtf8(line));
         }
         carryOut();
     }
@@ -76,19 +118,79 @@ private:
     void carryOut()
     {
         while (!m_pending.isEmpty()) {
-            QWidget *widget = clickableWidget(m_pending.head());
-            if (!widget) {
+            if (!carryOut(m_pending.head())) {
                 m_retry->start();
                 return;
             }
-            const QString name = m_pending.dequeue();
-            std::fprintf(stderr, "window driver: clicking %s\n", qPrintable(name));
-            QWidget *window = widget->window();
-            // The click may open a dialog of its own and return only once that is closed.
-            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                              widget->mapTo(window, widget->rect().center()));
         }
         m_retry->stop();
+    }
+
+    // False when the command must wait (nothing to click yet); the command stays first then.
+    bool carryOut(const QString &command)
+    {
+        const QString verb = command.section(QLatin1Char(' '), 0, 0);
+        const QString argument = command.section(QLatin1Char(' '), 1);
+        if (verb == QLatin1String("click")) {
+            QWidget *widget = clickableWidget(argument);
+            if (!widget)
+                return false;
+            m_pending.dequeue();
+            answer(QStringLiteral("clicking ") + argument);
+            click(widget->window(), widget->mapTo(widget->window(), widget->rect().center()));
+        } else if (verb == QLatin1String("choose")) {
+            QAction *entry = nullptr;
+            QMenu *menu = menuWithEntry(argument, &entry);
+            if (!menu)
+                return false;
+            m_pending.dequeue();
+            answer(QStringLiteral("choosing ") + argument);
+            click(menu, menu->actionGeometry(entry).center());
+        } else if (verb == QLatin1String("close")) {
+            m_pending.dequeue();
+            answer(QStringLiteral("closing"));
+            // What the platform does with a window manager's close: the event goes to the
+            // window system's window, which hands it to its widget.
+            if (QMainWindow *window = mainWindow()) {
+                QCloseEvent event;
+                QCoreApplication::sendEvent(window->windowHandle(), &event);
+            }
+        } else if (verb == QLatin1String("where")) {
+            m_pending.dequeue();
+            const QMainWindow *window = mainWindow();
+            if (!window) {
+                answer(QStringLiteral("window none"));
+                return true;
+            }
+            const QPoint place = window->frameGeometry().topLeft();
+            answer(QStringLiteral("window %1 at %2,%3 id 0x%4")
+                       .arg(window->isVisible() ? "shown" : "hidden")
+                       .arg(place.x())
+                       .arg(place.y())
+                       .arg(window->windowHandle() ? window->windowHandle()->winId() : 0, 0, 16));
+        } else if (verb == QLatin1String("tray")) {
+            m_pending.dequeue();
+            const QMainWindow *window = mainWindow();
+            const QSystemTrayIcon *icon = window ? window->findChild<QSystemTrayIcon *>() : nullptr;
+            const QRect place = icon ? icon->geometry() : QRect();
+            answer(QStringLiteral("tray %1, icon %2 at %3,%4 %5x%6")
+                       .arg(QSystemTrayIcon::isSystemTrayAvailable() ? "available" : "absent")
+                       .arg(icon && icon->isVisible() ? "shown" : "hidden")
+                       .arg(place.x())
+                       .arg(place.y())
+                       .arg(place.width())
+                       .arg(place.height()));
+        } else {
+            m_pending.dequeue();
+            answer(QStringLiteral("unknown command ") + command);
+        }
+        return true;
+    }
+
+    static void click(QWidget *window, const QPoint &point)
+    {
+        // The click may open a dialog of its own and return only once that is closed.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
     }
 
     QSocketNotifier *m_input = nullptr;

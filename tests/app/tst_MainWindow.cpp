@@ -43,6 +43,7 @@
 #include "profile/WarningType.h"
 #include "profile/stores/MouseConfigControl.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QImage>
@@ -61,7 +62,10 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +85,35 @@ void writeSystemIni(const QMap<QString, QString> &values)
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         ini.setValue(it.key(), it.value());
 }
+
+// The program ends at once, with 0, when a worker is still busy at its end (a device step that
+// hangs). In a test of the window that would end the test program as if it had passed: while
+// this lives, such an end fails the test program instead.
+class WorkerBusyAtTheEndFails
+{
+public:
+    WorkerBusyAtTheEndFails() { previous() = qInstallMessageHandler(&handle); }
+    ~WorkerBusyAtTheEndFails() { qInstallMessageHandler(previous()); }
+    WorkerBusyAtTheEndFails(const WorkerBusyAtTheEndFails &) = delete;
+    WorkerBusyAtTheEndFails &operator=(const WorkerBusyAtTheEndFails &) = delete;
+
+private:
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(QLatin1String("ending with a worker still busy"))) {
+            std::fprintf(stderr, "FAIL! : the program ended with a worker still busy\n");
+            std::fflush(stderr);
+            ::_exit(1);
+        }
+        if (QtMessageHandler handler = previous())
+            handler(type, context, message);
+    }
+};
 
 } // namespace
 
@@ -781,6 +814,7 @@ private slots:
     // update still ends well, and a close after it ends the program with 0.
     void windowManagersCloseTakesTheCloseButtonsWay()
     {
+        WorkerBusyAtTheEndFails noCutWrite;
         auto window = makeWindow();
         QThread *checker = window->checkDevice()->thread();
         bool closeRefused = false;
@@ -831,6 +865,49 @@ private slots:
         QCOMPARE(tipText, QStringLiteral("固件升级中，请在升级完成后退出"));
         QVERIFY(tipOnTop);
         QCOMPARE(loader->runCount(), 1);
+    }
+
+    // The user ends the program just after asking for an update, its request on the way to the
+    // device thread: either the program ends before the write starts, or the end is refused
+    // and the write runs to its end. Never a write cut short (the mouse left in its boot
+    // loader), never an abort.
+    void endingJustAfterAnUpdateRequestCutsNoWrite()
+    {
+        WorkerBusyAtTheEndFails noCutWrite;
+        auto window = makeWindow();
+        const QString file = m_fx->appDir().filePath(QStringLiteral("Update/Local/falcon/Nuc123.bin"));
+        // Longer to write than the program waits for a busy worker at its end.
+        QVERIFY(writeRaw(file, firmwareImage(128 * 1024, 0x61)));
+        WarningWatcher watcher(window.get(), &WarningWatcher::close, WarningWatcher::UpdateDialogs::LetRun);
+        m_fx->bus().plug(QStringLiteral("falcon"));
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().contains(Warning_MouseConfigDiffers), 30000);
+        QAction *exitAction = window->trayIcon()->contextMenu()->actions().last();
+        bool asked = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, window.get(), [&] {
+            if (asked) {
+                exitAction->trigger(); // a refused end is asked for again
+                return;
+            }
+            for (UpdateMouseDialog *dialog : window->findChildren<UpdateMouseDialog *>()) {
+                if (!dialog->isVisible())
+                    continue;
+                asked = true;
+                emit dialog->sig_UpdateFirmwareTovik(file, QStringLiteral("falcon"));
+                exitAction->trigger();
+            }
+        });
+        look.start(50);
+        QTimer::singleShot(0, window.get(), [&] {
+            emit child<SupportWidget>(*window, "SupportPage")->sig_ShowUpdateWidget(false, true, MouseType_Falcon, false);
+        });
+        QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(asked);
+        auto loader = std::static_pointer_cast<VirtualTovikBootLoader>(m_fx->bus().knownDevice(QStringLiteral("falcon-bootloader")));
+        QVERIFY(loader);
+        QVERIFY2(loader->bytesReceived() == 0 || loader->runCount() == 1,
+                 qPrintable(QStringLiteral("%1 bytes written, no run").arg(loader->bytesReceived())));
     }
 
     // An update the window starts at once (a firmware below the minimum, a boot loader that

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,7 +51,7 @@ public:
                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server->waitForStarted(10000))
             return false;
-        if (!waitFor([&] { return m_server->canReadLine() || m_server->state() != QProcess::Running; }, 20000))
+        if (!QTest::qWaitFor([&] { return m_server->canReadLine() || m_server->state() != QProcess::Running; }, 20000))
             return false;
         const QString number = QString::fromLatin1(m_server->readLine()).trimmed();
         if (number.isEmpty())
@@ -60,7 +59,7 @@ public:
         m_display = QLatin1Char(':') + number;
         m_windowManager = startClient(QStringLiteral("openbox"), {});
         return m_windowManager
-               && waitFor([&] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains("Openbox"); },
+               && QTest::qWaitFor([&] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains("Openbox"); },
                           20000);
     }
 
@@ -71,7 +70,7 @@ public:
                              {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                               QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
                               QStringLiteral("--height"), QStringLiteral("24")});
-        return m_tray && waitFor([&] { return !trayPanel().isEmpty(); }, 20000);
+        return m_tray && QTest::qWaitFor([&] { return !trayPanel().isEmpty(); }, 20000);
     }
     void stopTray() { stop(m_tray); }
 
@@ -130,19 +129,6 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         return env;
-    }
-
-    template <typename Condition>
-    static bool waitFor(Condition condition, int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QTest::qWait(50);
-        }
-        return true;
     }
 
 private:

@@ -135,6 +135,16 @@ private:
     {
         return window.findChild<T *>(QLatin1String(name));
     }
+    // The event loop run as the program's runs until the program ends: its exit code, or 1 when
+    // it still runs after `ms` (a refused exit leaves it running).
+    static int runUntilTheProgramEnds(int ms)
+    {
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        limit.start(ms);
+        return QCoreApplication::exec();
+    }
     // What the platform does with a window manager's close (WM_DELETE_WINDOW under X11): the
     // event goes to the window system's window, which hands it to the widget. True when the
     // window took it and closed.
@@ -803,9 +813,7 @@ private slots:
         QThread *checker = window->checkDevice()->thread();
         QVERIFY(checker->isRunning());
         QTimer::singleShot(0, window.get(), [close] { QTest::mouseClick(close, Qt::LeftButton); });
-        // A window that stays open ends the wait with another code.
-        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(runUntilTheProgramEnds(60000), 0);
         QVERIFY(checker->isFinished());
     }
 
@@ -830,9 +838,7 @@ private slots:
         };
         WarningWatcher watcher(window.get(), answer, WarningWatcher::UpdateDialogs::LetRun);
         auto loader = startFirmwareWriteAtOnce();
-        // A window that stays open ends the wait with another code.
-        QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(runUntilTheProgramEnds(120000), 0);
         QVERIFY(closeRefused);
         QVERIFY(watcher.seen().contains(Warning_FirmwareUpdateSucceeded));
         QCOMPARE(loader->runCount(), 1);
@@ -901,8 +907,7 @@ private slots:
         QTimer::singleShot(0, window.get(), [&] {
             emit child<SupportWidget>(*window, "SupportPage")->sig_ShowUpdateWidget(false, true, MouseType_Falcon, false);
         });
-        QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(runUntilTheProgramEnds(120000), 0);
         QVERIFY(asked);
         auto loader = std::static_pointer_cast<VirtualTovikBootLoader>(m_fx->bus().knownDevice(QStringLiteral("falcon-bootloader")));
         QVERIFY(loader);
@@ -1025,9 +1030,7 @@ private slots:
         QTimer::singleShot(0, window.get(), [&] {
             emit child<SupportWidget>(*window, "SupportPage")->sig_ShowUpdateWidget(false, true, MouseType_Falcon, false);
         });
-        // A refused exit leaves the program running: end the wait with another code.
-        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(runUntilTheProgramEnds(60000), 0);
         QVERIFY(watcher);
         QVERIFY(watcher->seen().contains(Warning_TooManyUpdates));
         QVERIFY(checker->isFinished());
@@ -1056,7 +1059,7 @@ private slots:
             else
                 window->slot_showWarningDialog(Warning_TooManyUpdates);
         });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(runUntilTheProgramEnds(60000), 0);
         QVERIFY(checker->isFinished());
     }
 };

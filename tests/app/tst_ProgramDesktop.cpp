@@ -49,7 +49,7 @@ private:
     // Waits until the window driver reports the window shown (true) or hidden (false).
     static bool waitUntilShown(CorvoProgram &program, bool shown)
     {
-        return DesktopSession::waitFor(
+        return QTest::qWaitFor(
             [&] {
                 const WindowState state = where(program);
                 return state.valid && state.shown == shown;
@@ -148,8 +148,9 @@ private slots:
         QVERIFY2(waitUntilShown(program, true), tail(program));
         const QString id = where(program).id;
         // Placed once shown: the window manager may have put it elsewhere for a moment.
-        DesktopSession::waitFor([&] { return desktop.windowPlace(id) == place; }, 5000);
-        QCOMPARE(desktop.windowPlace(id), place);
+        QPoint shownAt;
+        QVERIFY2(QTest::qWaitFor([&] { return (shownAt = desktop.windowPlace(id)) == place; }, 5000),
+                 qPrintable(QStringLiteral("at %1,%2").arg(shownAt.x()).arg(shownAt.y())));
     }
 
     // Hidden to the tray and shown again from its menu, the window is raised by each second
@@ -164,7 +165,7 @@ private slots:
         prepare(program, desktop, QStringLiteral("plover"));
         QVERIFY2(startWithMouseOpen(program), tail(program));
         const QString id = where(program).id;
-        QVERIFY(DesktopSession::waitFor([&] { return desktop.windowPlace(id) == QPoint(200, 135); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return desktop.windowPlace(id) == QPoint(200, 135); }, 5000));
 
         QVERIFY(program.click(QStringLiteral("quitButton")));
         QVERIFY2(waitUntilShown(program, false), tail(program));
@@ -177,7 +178,7 @@ private slots:
                                                 QString::number(iconCentre.y()), QStringLiteral("click"), QStringLiteral("3")});
         QCOMPARE(program.drive(QStringLiteral("choose 显示主窗口")), QStringLiteral("choosing 显示主窗口"));
         QVERIFY2(waitUntilShown(program, true), tail(program));
-        QVERIFY(DesktopSession::waitFor([&] { return desktop.windowPlace(where(program).id) == QPoint(200, 135); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return desktop.windowPlace(where(program).id) == QPoint(200, 135); }, 5000));
 
         for (int start = 1; start <= 3; ++start) {
             CorvoProgram second;
@@ -208,7 +209,7 @@ private slots:
         QVERIFY(program.drive(QStringLiteral("tray")).startsWith(QStringLiteral("tray absent, icon hidden")));
 
         QVERIFY(desktop.startTray());
-        QVERIFY2(DesktopSession::waitFor([&] { return desktop.trayIcons().contains(QStringLiteral("LyraDriver")); }, 20000),
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.trayIcons().contains(QStringLiteral("LyraDriver")); }, 20000),
                  qPrintable(desktop.trayIcons().join(' ')));
         QVERIFY(program.drive(QStringLiteral("tray")).startsWith(QStringLiteral("tray available, icon shown")));
 

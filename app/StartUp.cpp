@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -16,6 +15,7 @@
 #include <QMap>
 #include <QMetaEnum>
 #include <QNetworkConfigurationManager>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
 

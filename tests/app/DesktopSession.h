@@ -39,29 +39,33 @@ public:
         return missing;
     }
 
-    // The X server on a free display, then the window manager, ready for windows.
+    // The X server on a free display, then the window manager, ready for windows. When false,
+    // error() says what did not come up.
     bool start()
     {
         m_server = std::make_unique<QProcess>();
-        m_server->setStandardErrorFile(QProcess::nullDevice());
         // -displayfd: the server picks a free display and names it once it accepts clients.
         m_server->start(QStringLiteral("Xvfb"),
                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                          QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()),
                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server->waitForStarted(10000))
-            return false;
-        if (!QTest::qWaitFor([&] { return m_server->canReadLine() || m_server->state() != QProcess::Running; }, 20000))
-            return false;
-        const QString number = QString::fromLatin1(m_server->readLine()).trimmed();
-        if (number.isEmpty())
-            return false;
-        m_display = QLatin1Char(':') + number;
+            return fail(QStringLiteral("Xvfb did not start"));
+        if (!QTest::qWaitFor([&] { return m_server->canReadLine() || m_server->state() != QProcess::Running; }, 20000)
+            || !m_server->canReadLine())
+            return fail(QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(m_server->readAllStandardError()));
+        m_display = QLatin1Char(':') + QString::fromLatin1(m_server->readLine()).trimmed();
         m_windowManager = startClient(QStringLiteral("openbox"), {});
-        return m_windowManager
-               && QTest::qWaitFor([&] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains("Openbox"); },
-                          20000);
+        if (!m_windowManager)
+            return fail(QStringLiteral("openbox did not start"));
+        QString answer;
+        if (!QTest::qWaitFor([&] { return (answer = run(QStringLiteral("wmctrl"), {QStringLiteral("-m")})).contains("Openbox"); }, 20000))
+            return fail(QStringLiteral("no window manager on %1 (wmctrl: %2; openbox %3)")
+                            .arg(m_display, answer,
+                                 m_windowManager->state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended")));
+        return true;
     }
+    QString error() const { return m_error; }
 
     // A panel at the top right with a tray in it; true once its window is there.
     bool startTray()
@@ -164,8 +168,15 @@ private:
         process.reset();
     }
 
+    bool fail(const QString &error)
+    {
+        m_error = error;
+        return false;
+    }
+
     QSize m_screen;
     QString m_display;
+    QString m_error;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
     std::unique_ptr<QProcess> m_tray;

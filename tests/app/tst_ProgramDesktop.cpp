@@ -90,7 +90,7 @@ private slots:
     {
         QFETCH(bool, tray);
         DesktopSession desktop;
-        QVERIFY(desktop.start());
+        QVERIFY2(desktop.start(), qPrintable(desktop.error()));
         if (tray)
             QVERIFY(desktop.startTray());
         CorvoProgram program;
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(QPoint, place);
         DesktopSession desktop(screen);
-        QVERIFY(desktop.start());
+        QVERIFY2(desktop.start(), qPrintable(desktop.error()));
         CorvoProgram program;
         QVERIFY(program.isValid());
         prepare(program, desktop, QStringLiteral("none"));
@@ -158,7 +158,7 @@ private slots:
     void secondStartKeepsTheWindowWhereItWas()
     {
         DesktopSession desktop;
-        QVERIFY(desktop.start());
+        QVERIFY2(desktop.start(), qPrintable(desktop.error()));
         QVERIFY(desktop.startTray());
         CorvoProgram program;
         QVERIFY(program.isValid());
@@ -201,7 +201,7 @@ private slots:
     void trayStartedAfterTheProgramGetsTheIcon()
     {
         DesktopSession desktop;
-        QVERIFY(desktop.start());
+        QVERIFY2(desktop.start(), qPrintable(desktop.error()));
         CorvoProgram program;
         QVERIFY(program.isValid());
         prepare(program, desktop, QStringLiteral("plover"));

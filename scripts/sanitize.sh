@@ -20,7 +20,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 what="${1:-all}"
 scripts="$(pwd)/scripts"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$scripts/asan.supp:print_suppressions=0"
 export LSAN_OPTIONS="suppressions=$scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Qt and the system libraries are not built with the thread sanitizer: what they touch

@@ -40,30 +40,17 @@ public:
     }
 
     // The X server on a free display, then the window manager, ready for windows. When false,
-    // error() says what did not come up.
+    // error() says what did not come up the last time of three: on a loaded machine a server
+    // or its window manager has once failed to come up.
     bool start()
     {
-        m_server = std::make_unique<QProcess>();
-        // -displayfd: the server picks a free display and names it once it accepts clients.
-        m_server->start(QStringLiteral("Xvfb"),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()),
-                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server->waitForStarted(10000))
-            return fail(QStringLiteral("Xvfb did not start"));
-        if (!QTest::qWaitFor([&] { return m_server->canReadLine() || m_server->state() != QProcess::Running; }, 20000)
-            || !m_server->canReadLine())
-            return fail(QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(m_server->readAllStandardError()));
-        m_display = QLatin1Char(':') + QString::fromLatin1(m_server->readLine()).trimmed();
-        m_windowManager = startClient(QStringLiteral("openbox"), {});
-        if (!m_windowManager)
-            return fail(QStringLiteral("openbox did not start"));
-        QString answer;
-        if (!QTest::qWaitFor([&] { return (answer = run(QStringLiteral("wmctrl"), {QStringLiteral("-m")})).contains("Openbox"); }, 20000))
-            return fail(QStringLiteral("no window manager on %1 (wmctrl: %2; openbox %3)")
-                            .arg(m_display, answer,
-                                 m_windowManager->state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended")));
-        return true;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (startOnce())
+                return true;
+            stop(m_windowManager);
+            stop(m_server);
+        }
+        return false;
     }
     QString error() const { return m_error; }
 
@@ -136,6 +123,31 @@ public:
     }
 
 private:
+    bool startOnce()
+    {
+        m_server = std::make_unique<QProcess>();
+        // -displayfd: the server picks a free display and names it once it accepts clients.
+        m_server->start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server->waitForStarted(10000))
+            return fail(QStringLiteral("Xvfb did not start"));
+        if (!QTest::qWaitFor([&] { return m_server->canReadLine() || m_server->state() != QProcess::Running; }, 20000)
+            || !m_server->canReadLine())
+            return fail(QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(m_server->readAllStandardError()));
+        m_display = QLatin1Char(':') + QString::fromLatin1(m_server->readLine()).trimmed();
+        m_windowManager = startClient(QStringLiteral("openbox"), {});
+        if (!m_windowManager)
+            return fail(QStringLiteral("openbox did not start"));
+        QString answer;
+        if (!QTest::qWaitFor([&] { return (answer = run(QStringLiteral("wmctrl"), {QStringLiteral("-m")})).contains("Openbox"); }, 20000))
+            return fail(QStringLiteral("no window manager on %1 (wmctrl: %2; openbox %3)")
+                            .arg(m_display, answer,
+                                 m_windowManager->state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended")));
+        return true;
+    }
+
     std::unique_ptr<QProcess> startClient(const QString &program, const QStringList &arguments) const
     {
         auto client = std::make_unique<QProcess>();

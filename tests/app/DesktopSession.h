@@ -21,7 +21,7 @@ public:
     explicit DesktopSession(const QSize &screen = QSize(1600, 1000)) : m_screen(screen) {}
     ~DesktopSession()
     {
-        stopTray();
+        stop(m_tray);
         stop(m_windowManager);
         stop(m_server);
     }
@@ -63,10 +63,8 @@ public:
                               QStringLiteral("--height"), QStringLiteral("24")});
         return m_tray && QTest::qWaitFor([&] { return !trayPanel().isEmpty(); }, 20000);
     }
-    void stopTray() { stop(m_tray); }
 
     QString display() const { return m_display; }
-    QSize screenSize() const { return m_screen; }
 
     // A client program run on this display to its end; what it printed.
     QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr) const
@@ -115,6 +113,7 @@ public:
         return code == 0;
     }
 
+private:
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -122,7 +121,6 @@ public:
         return env;
     }
 
-private:
     bool startOnce()
     {
         m_server = std::make_unique<QProcess>();

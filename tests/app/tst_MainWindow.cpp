@@ -838,6 +838,7 @@ private slots:
         };
         WarningWatcher watcher(window.get(), answer, WarningWatcher::UpdateDialogs::LetRun);
         auto loader = startFirmwareWriteAtOnce();
+        QVERIFY(loader);
         QCOMPARE(runUntilTheProgramEnds(120000), 0);
         QVERIFY(closeRefused);
         QVERIFY(watcher.seen().contains(Warning_FirmwareUpdateSucceeded));
@@ -867,6 +868,7 @@ private slots:
         };
         WarningWatcher watcher(window.get(), answer, WarningWatcher::UpdateDialogs::LetRun);
         auto loader = startFirmwareWriteAtOnce();
+        QVERIFY(loader);
         QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().contains(Warning_FirmwareUpdateSucceeded), 120000);
         QCOMPARE(tipText, QStringLiteral("固件升级中，请在升级完成后退出"));
         QVERIFY(tipOnTop);

@@ -8,7 +8,6 @@
 //                        mouse events, so that Qt finds the widget under the pointer the way it
 //                        does for a real click;
 //   choose <text>        the same for the entry of that text in a menu on screen (the tray's);
-//   close                the main window gets the close a window manager sends ("closing");
 //   where                "window shown|hidden at <x>,<y> id <X window>" of the main window,
 //                        its frame's top left;
 //   tray                 "tray available|absent, icon shown|hidden at <x>,<y> <w>x<h>".
@@ -16,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
-#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QQueue>
@@ -146,15 +144,6 @@ private:
             m_pending.dequeue();
             answer(QStringLiteral("choosing ") + argument);
             click(menu, menu->actionGeometry(entry).center());
-        } else if (verb == QLatin1String("close")) {
-            m_pending.dequeue();
-            answer(QStringLiteral("closing"));
-            // What the platform does with a window manager's close: the event goes to the
-            // window system's window, which hands it to its widget.
-            if (QMainWindow *window = mainWindow()) {
-                QCloseEvent event;
-                QCoreApplication::sendEvent(window->windowHandle(), &event);
-            }
         } else if (verb == QLatin1String("where")) {
             m_pending.dequeue();
             const QMainWindow *window = mainWindow();
